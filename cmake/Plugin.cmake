@@ -1,0 +1,79 @@
+# The plug-in: processor, host parameters and editor in vantor_plugin_lib
+# (linked by the tests as well), and the JUCE plug-in target whose format
+# wrappers (VST3, LV2, Standalone; AU on macOS; VST 2 with an SDK) use it.
+
+file(GLOB_RECURSE VANTOR_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
+file(GLOB VANTOR_PLUGIN_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
+list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES
+    "${PROJECT_SOURCE_DIR}/plugin/HandlerComp.cpp"
+    "${PROJECT_SOURCE_DIR}/plugin/PluginHostType.cpp"
+    "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
+
+add_library(vantor_plugin_lib STATIC ${VANTOR_PLUGIN_SOURCES} ${VANTOR_UI_SOURCES})
+target_link_libraries(vantor_plugin_lib
+    PUBLIC
+        vantor_core
+        vantor_juce_gui
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_audio_utils
+    PRIVATE
+        juce::juce_recommended_warning_flags)
+set_target_properties(vantor_plugin_lib PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+if(NOT VANTOR_BUILD_PLUGIN)
+    return()
+endif()
+
+set(VANTOR_FORMATS VST3 LV2 Standalone)
+if(APPLE AND VANTOR_BUILD_AU)
+    list(APPEND VANTOR_FORMATS AU)
+endif()
+if(VANTOR_VST2_SDK)
+    juce_set_vst2_sdk_path("${VANTOR_VST2_SDK}")
+    list(APPEND VANTOR_FORMATS VST)
+endif()
+
+juce_add_plugin(VantorPlugin
+    PRODUCT_NAME "Prophet 6 Vantor"
+    COMPANY_NAME "Vantor"
+    COMPANY_WEBSITE "https://vantor-audio.com"
+    VERSION 1.2.2
+    PLUGIN_MANUFACTURER_CODE Vntr
+    PLUGIN_CODE Ph6V
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    VST3_CATEGORIES Instrument Synth
+    AU_MAIN_TYPE kAudioUnitType_MusicDevice
+    VST2_CATEGORY kPlugCategSynth
+    LV2URI "https://vantor-audio.com/lv2/prophet6vantor"
+    FORMATS ${VANTOR_FORMATS})
+
+# Debian's JUCE ignores the LV2URI argument; without this the manifest names
+# the plug-in by a file URI that no host can instantiate.
+target_compile_definitions(VantorPlugin PUBLIC
+    "JucePlugin_LV2URI=\"https://vantor-audio.com/lv2/prophet6vantor\""
+    # Replacing a VST 2 plug-in needs the VST 2 SDK's headers.
+    JUCE_VST3_CAN_REPLACE_VST2=$<IF:$<BOOL:${VANTOR_VST2_SDK}>,1,0>)
+
+target_sources(VantorPlugin PRIVATE plugin/PluginEntry.cpp)
+# The module targets come through vantor_plugin_lib, after the compiled
+# modules, so the system libraries they need follow them on the link line.
+target_link_libraries(VantorPlugin
+    PRIVATE
+        vantor_plugin_lib
+        juce::juce_recommended_warning_flags)
+
+# cmake --install puts the bundles where hosts look for them.
+get_target_property(vantor_artefacts VantorPlugin_VST3 LIBRARY_OUTPUT_DIRECTORY)
+install(DIRECTORY "${vantor_artefacts}/Prophet 6 Vantor.vst3" DESTINATION "$ENV{HOME}/.vst3" USE_SOURCE_PERMISSIONS)
+get_target_property(vantor_lv2_artefacts VantorPlugin_LV2 LIBRARY_OUTPUT_DIRECTORY)
+install(DIRECTORY "${vantor_lv2_artefacts}/Prophet 6 Vantor.lv2" DESTINATION "$ENV{HOME}/.lv2" USE_SOURCE_PERMISSIONS)
+install(CODE "message(STATUS \"Installed the VST3 bundle in $ENV{HOME}/.vst3 and the LV2 bundle in $ENV{HOME}/.lv2\")")

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "state/MidiCntrState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+// The object the host creates and talks to. It processes no audio; it answers
+// the host's questions, presents the program parameters as 90 automatable host
+// parameters and the edit-buffer bank as the host's program list, and keeps
+// the host's program list in the project.
+class VantorAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster,
+                             public juce::ChangeListener,
+                             private juce::Timer
+{
+public:
+    VantorAudioProcessor();
+    ~VantorAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Prophet 6 Vantor"; }
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    //==============================================================================
+    // Host parameters by host index (0-89); the parameter objects forward here.
+    int getNumHostParameters() const { return numHostParams; }
+    juce::String getHostParameterName (int hostIndex) const;
+    float getHostParameter (int hostIndex) const;
+    juce::String getHostParameterText (int hostIndex) const;
+    // The text a host parameter would show at the given normalised value.
+    juce::String getHostParameterTextFor (int hostIndex, float normalised) const;
+    void setHostParameter (int hostIndex, float normalised);
+
+    // Applies a value that came from the host.
+    void HOST_PARAMETER_CHANGE (int index, int value);
+
+    // System -> host: a parameter changed in the system; the host is told
+    // inside a change gesture that ends 200 ms after the last change.
+    void ParValueChanged (int index, int value);
+    void AUTO_PAR_CHANGE (int index, float normalised, bool endNow);
+    void Start_Gesture (int hostIndex);
+    void Stop_Gesture (int hostIndex);
+
+    //==============================================================================
+    int getNumPrograms() override { return Bank_Program::numPrograms; }
+    int getCurrentProgram() override { return controllerState.hostProgram; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    MidiCntrState& getState() { return controllerState; }
+
+    // "U: 007", "F:512": the label of a program number.
+    static juce::String get_BankProgram_name (int number);
+
+    static constexpr int wholeStateSize = 14 + 10 + 100 * 1024;    // 102424
+    static constexpr int currentProgramStateSize = 18 + 10 + 1024; // 1052
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    juce::AudioPlayHead::PositionInfo lastPosition;
+    MidiCntrState controllerState;
+    int numHostParams = 0;
+    std::vector<bool> gestureOpen;
+    std::vector<std::uint16_t> pendingGestureEnds;
+    juce::CriticalSection processLock;
+    std::vector<juce::AudioProcessorParameter*> hostParameters;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
+};

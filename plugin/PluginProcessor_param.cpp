@@ -1,0 +1,216 @@
+// Host parameters: the host reading and writing them, and changes made in
+// the system reported to the host inside change gestures.
+
+#include "plugin/PluginProcessor.h"
+
+#include "plugin/HandlerComp.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr int gestureEndDelayMs = 200;
+}
+
+juce::String VantorAudioProcessor::get_BankProgram_name (int number)
+{
+    if (number >= 500)
+        return "F:" + juce::String (number);
+    if (number <= 9)
+        return "U: 00" + juce::String (number);
+    if (number <= 99)
+        return "U: 0" + juce::String (number);
+    return "U: " + juce::String (number);
+}
+
+juce::String VantorAudioProcessor::getHostParameterName (int hostIndex) const
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams)
+        return {};
+
+    const auto& params = controllerState.params;
+    return params.hostNameOf (params.paramOfHostIndex (hostIndex));
+}
+
+float VantorAudioProcessor::getHostParameter (int hostIndex) const
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams)
+        return 0.0f;
+
+    const auto& params = controllerState.params;
+    const int p = params.paramOfHostIndex (hostIndex);
+    float value = 0.0f;
+
+    if (p < ObjProgramClass::numEditParams)
+        value = params.normalise (p, controllerState.Program_Param_Get (p));
+    else if (p == ObjProgramClass::programNoParam)
+        value = (float) (controllerState.currentBank * 100 + controllerState.currentProgram) / 999.0f;
+    else if (p == ObjProgramClass::seqPlayParam)
+        value = params.getHostValue (p);
+
+    // A byte above its parameter's maximum (from a dump or a file), or the
+    // sequencer-play store before the panel set it (-1), must not reach the
+    // host outside 0..1.
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+
+juce::String VantorAudioProcessor::getHostParameterText (int hostIndex) const
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams)
+        return {};
+
+    const auto& params = controllerState.params;
+    const int p = params.paramOfHostIndex (hostIndex);
+
+    if (p < ObjProgramClass::numEditParams)
+        return ObjProgramClass::ParamCaption (params.kindOf (p), controllerState.Program_Param_Get (p));
+
+    if (p == ObjProgramClass::programNoParam)
+    {
+        if (! controllerState.progChangeAutomation)
+            return "Disabled";
+
+        const int n = controllerState.currentBank * 100 + controllerState.currentProgram;
+        return n <= 999 ? get_BankProgram_name (n) : juce::String (n);
+    }
+
+    if (p == ObjProgramClass::seqPlayParam)
+        return ObjProgramClass::ParamCaption (params.kindOf (p), std::max (0, (int) params.getHostValue (p)));
+
+    return {};
+}
+
+juce::String VantorAudioProcessor::getHostParameterTextFor (int hostIndex, float normalised) const
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams)
+        return {};
+
+    const auto& params = controllerState.params;
+    const int p = params.paramOfHostIndex (hostIndex);
+    const int v = params.denormalise (p, normalised);
+
+    if (p < ObjProgramClass::numEditParams)
+        return ObjProgramClass::ParamCaption (params.kindOf (p), v);
+
+    if (p == ObjProgramClass::programNoParam)
+    {
+        if (! controllerState.progChangeAutomation)
+            return "Disabled";
+
+        return v <= 999 ? get_BankProgram_name (v) : juce::String (v);
+    }
+
+    if (p == ObjProgramClass::seqPlayParam)
+        return ObjProgramClass::ParamCaption (params.kindOf (p), std::max (0, v));
+
+    return {};
+}
+
+void VantorAudioProcessor::setHostParameter (int hostIndex, float normalised)
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams)
+        return;
+
+    const auto& params = controllerState.params;
+    const int p = params.paramOfHostIndex (hostIndex);
+    const int v = params.denormalise (p, normalised);
+
+    if (p < ObjProgramClass::numEditParams)
+    {
+        if (controllerState.Program_Param_Get (p) == v)
+            return;
+    }
+    else if (p == ObjProgramClass::programNoParam)
+    {
+        if (! controllerState.progChangeAutomation
+            || v == controllerState.currentBank * 100 + controllerState.currentProgram)
+            return;
+    }
+
+    HOST_PARAMETER_CHANGE (p, v);
+}
+
+void VantorAudioProcessor::HOST_PARAMETER_CHANGE (int index, int value)
+{
+    if ((index >= 0 && index < ObjProgramClass::numEditParams) || index == ObjProgramClass::seqPlayParam)
+    {
+        controllerState.Program_Param_Set (index, value);
+        controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, value));
+    }
+    else if (index == ObjProgramClass::programNoParam)
+    {
+        controllerState.set_BankProgram (value, -1, -1);
+        controllerState.Program_Param_Set (index, value);
+    }
+}
+
+//==============================================================================
+void VantorAudioProcessor::ParValueChanged (int index, int value)
+{
+    const auto& params = controllerState.params;
+    const float x = params.maxOf (index) != 0.0f ? (float) value / params.maxOf (index) : 0.0f;
+
+    if (index >= 0 && index < ObjProgramClass::numEditParams)
+        AUTO_PAR_CHANGE (index, x, false);
+    else if (index == ObjProgramClass::programNoParam || index == ObjProgramClass::seqPlayParam)
+        AUTO_PAR_CHANGE (index, x, true);
+}
+
+void VantorAudioProcessor::AUTO_PAR_CHANGE (int index, float normalised, bool endNow)
+{
+    const int h = controllerState.params.hostOfParamIndex (index);
+    if (h < 0 || h >= numHostParams)
+        return;
+
+    Start_Gesture (h);
+    // Runs setValue (our own setHostParameter) first, then tells the host.
+    hostParameters[(size_t) h]->setValueNotifyingHost (normalised);
+
+    if (endNow)
+    {
+        Stop_Gesture (h);
+        return;
+    }
+
+    if (std::find (pendingGestureEnds.begin(), pendingGestureEnds.end(), (std::uint16_t) h) == pendingGestureEnds.end())
+        pendingGestureEnds.push_back ((std::uint16_t) h);
+
+    startTimer (gestureEndDelayMs);
+}
+
+void VantorAudioProcessor::Start_Gesture (int hostIndex)
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams || gestureOpen[(size_t) hostIndex])
+        return;
+
+    gestureOpen[(size_t) hostIndex] = true;
+    hostParameters[(size_t) hostIndex]->beginChangeGesture();
+}
+
+void VantorAudioProcessor::Stop_Gesture (int hostIndex)
+{
+    if (hostIndex < 0 || hostIndex >= numHostParams || ! gestureOpen[(size_t) hostIndex])
+        return;
+
+    gestureOpen[(size_t) hostIndex] = false;
+    hostParameters[(size_t) hostIndex]->endChangeGesture();
+}
+
+void VantorAudioProcessor::timerCallback()
+{
+    const auto ending = std::move (pendingGestureEnds);
+    pendingGestureEnds.clear();
+
+    for (auto h : ending)
+        Stop_Gesture (h);
+}
+
+void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &controllerState.getHandler())
+        return;
+
+    for (const auto& [index, value] : controllerState.getHandler().takeChanges())
+        if (index <= 999)
+            ParValueChanged (index, value);
+}

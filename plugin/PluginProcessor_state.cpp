@@ -1,0 +1,65 @@
+// The state kept in the host's project: the host's 100 programs, and the one
+// program the host has selected.
+
+#include "plugin/PluginProcessor.h"
+
+#include <cstring>
+
+namespace
+{
+    constexpr const char* bankHeader = "Ph_6VantorBank";            // 14 bytes
+    constexpr const char* programHeader = "Ph_6VantorSettings";     // 18 bytes
+    constexpr const char* versionText = "Version100";               // 10 bytes
+    constexpr int record = Bank_Program::recordSize;
+
+    bool startsWith (const void* data, int size, const char* header)
+    {
+        const auto length = std::strlen (header);
+        return data != nullptr && size >= (int) length && std::memcmp (data, header, length) == 0;
+    }
+}
+
+void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    destData.append (bankHeader, std::strlen (bankHeader));
+    destData.append (versionText, std::strlen (versionText));
+
+    for (int j = 0; j < Bank_Program::numPrograms; ++j)
+    {
+        const auto program = controllerState.editBuffer->GetData (j);
+        destData.append (program.data(), (size_t) record);
+    }
+}
+
+void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // A chunk too short to fill every program is ignored as a whole.
+    if (! startsWith (data, sizeInBytes, bankHeader) || sizeInBytes < wholeStateSize)
+        return;
+
+    const auto* bytes = static_cast<const std::uint8_t*> (data) + 24;
+
+    for (int j = 0; j < Bank_Program::numPrograms; ++j)
+    {
+        const auto* start = bytes + j * record;
+        controllerState.editBuffer->SetData (j, ByteArray (start, start + record));
+    }
+}
+
+void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    destData.append (programHeader, std::strlen (programHeader));
+    destData.append (versionText, std::strlen (versionText));
+    const auto program = controllerState.editBuffer->PatchGetCollect (controllerState.hostProgram);
+    destData.append (program.getData(), program.getSize());
+}
+
+void VantorAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    if (! startsWith (data, sizeInBytes, programHeader) || sizeInBytes < currentProgramStateSize)
+        return;
+
+    const auto* bytes = static_cast<const std::uint8_t*> (data) + 28;
+    controllerState.editBuffer->PatchSetCollect (controllerState.hostProgram, juce::MemoryBlock (bytes, (size_t) record));
+    controllerState.SEND_HOST_DISPLAY();
+}

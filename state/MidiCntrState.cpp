@@ -1,0 +1,224 @@
+#include "state/MidiCntrState.h"
+
+#include "plugin/HandlerComp.h"
+#include "plugin/PluginHostType.h"
+
+#include <algorithm>
+
+MidiCntrState::MidiCntrState()
+    : libraryAutosave ([this] { SaveAllData(); })
+{
+    InitializeMe();
+}
+
+MidiCntrState::~MidiCntrState()
+{
+    ReadWriteIni (1);
+    SaveAllData();
+    banks.clear();
+}
+
+void MidiCntrState::InitializeMe()
+{
+    mainSettings.setSize ((size_t) mainSettingsSize, true);
+    settingsBytes.setSize ((size_t) settingsSize, true);
+    noteState.fill (false);
+
+    ReadWriteIni (0);
+
+    const int channel = getINI_int8Val (6);
+    if (channel >= 1 && channel <= 16)
+    {
+        synthChannel = channel;
+    }
+    else
+    {
+        synthChannel = 1;
+        setINI_int8Val (6, 1);
+    }
+
+    makeBanks();
+
+    editBuffer = std::make_unique<Bank_Program> ("Program Bank");
+    editBuffer->InitializeMe (true);
+
+    handler = std::make_unique<HandlerComp>();
+}
+
+void MidiCntrState::makeBanks()
+{
+    static const char* const names[numBanks] = {
+        "User Bank 0", "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
+        "Factory Bank 5", "Factory Bank 6", "Factory Bank 7", "Factory Bank 8", "Factory Bank 9"
+    };
+
+    for (const auto* bankName : names)
+        banks.push_back (std::make_unique<Bank_Program> (bankName));
+
+    // Factory data first; a library file then replaces every bank it covers
+    // completely, so a truncated file keeps the factory data in the rest.
+    for (int j = 0; j < 5; ++j)
+    {
+        banks[(size_t) j]->PreloadFactoryData (j);
+        banks[(size_t) j + 5]->PreloadFactoryData (j);
+    }
+
+    const auto library = LoadAllData();
+    if (library.getSize() > 1000)
+        for (int j = 0; j < numBanks; ++j)
+            banks[(size_t) j]->LoadBankFromAllData (j, library);
+}
+
+//==============================================================================
+void MidiCntrState::addListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock sl (lock);
+    if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void MidiCntrState::removeListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock sl (lock);
+    if (auto it = std::find (listeners.begin(), listeners.end(), listener); it != listeners.end())
+        listeners.erase (it);
+}
+
+void MidiCntrState::Internal_UpdInt (std::uint32_t word)
+{
+    {
+        const juce::ScopedLock sl (updateLock);
+        updateQueue.push_back (word);
+    }
+
+    // Held while calling so a listener cannot be removed in the middle.
+    const juce::ScopedLock sl (lock);
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        (*it)->handle_Update (this);
+}
+
+std::vector<std::uint32_t> MidiCntrState::takeUpdates()
+{
+    std::vector<std::uint32_t> taken;
+    const juce::ScopedLock sl (updateLock);
+    std::swap (taken, updateQueue);
+    return taken;
+}
+
+namespace
+{
+    bool isMidiDataByte (int number) { return (unsigned) number <= 127u; }
+}
+
+void MidiCntrState::Internal_NoteOn (int channel, int note, int velocity)
+{
+    if (isMidiDataByte (note))
+        Internal_UpdInt (UpdateWords::noteOn + UpdateWords::channelBits (channel) + (std::uint32_t) note * 128u + (std::uint32_t) velocity);
+}
+
+void MidiCntrState::Internal_NoteOff (int channel, int note)
+{
+    if (isMidiDataByte (note))
+        Internal_UpdInt (UpdateWords::noteOff + UpdateWords::channelBits (channel) + (std::uint32_t) note);
+}
+
+void MidiCntrState::Internal_ControlChange (int channel, int controller, int value)
+{
+    if (isMidiDataByte (controller))
+        Internal_UpdInt (UpdateWords::controlChange + UpdateWords::channelBits (channel) + (std::uint32_t) controller * 128u + (std::uint32_t) value);
+}
+
+void MidiCntrState::Internal_ProgramChange (int channel, int program)
+{
+    if (isMidiDataByte (program))
+        Internal_UpdInt (UpdateWords::programChange + UpdateWords::channelBits (channel) + (std::uint32_t) program);
+}
+
+void MidiCntrState::Internal_Pitch (int channel, int value)
+{
+    Internal_UpdInt (UpdateWords::pitchBend + UpdateWords::channelBits (channel) + (std::uint32_t) value);
+}
+
+void MidiCntrState::Internal_CHANNEL_Change()
+{
+    Internal_UpdInt (UpdateWords::channelChanged);
+}
+
+//==============================================================================
+int MidiCntrState::Program_Param_Get (int index) const
+{
+    if (index >= 0 && index < ObjProgramClass::numEditParams)
+        return editBuffer->PatchGetByte (index);
+
+    if (index == ObjProgramClass::programNoParam || index == ObjProgramClass::seqPlayParam)
+        return (int) params.getHostValue (index);
+
+    return 0;
+}
+
+void MidiCntrState::Program_Param_Set (int index, int value)
+{
+    if (index >= 0 && index < ObjProgramClass::numEditParams)
+        editBuffer->PatchSetByte (index, (std::uint8_t) value);
+    else if (index == ObjProgramClass::programNoParam)
+        params.setHostValue (index, (float) value);
+}
+
+void MidiCntrState::set_BankProgram (int number, int bank, int program)
+{
+    if (number >= 0 && number <= 999)
+    {
+        currentBank = number / 100;
+        currentProgram = number % 100;
+    }
+    else if (number < 0)
+    {
+        currentBank = bank;
+        currentProgram = program;
+    }
+}
+
+void MidiCntrState::SEND_HOST_DISPLAY()
+{
+    editBuffer->Patch_Set (editBuffer->GetData (hostProgram));
+    Internal_UpdInt (UpdateWords::wholeProgram);
+}
+
+//==============================================================================
+void MidiCntrState::Prepare_To_Play()
+{
+    const juce::ScopedLock sl (lock);
+    noteState.fill (false);
+    hostOutBuffer.clear();
+}
+
+void MidiCntrState::Release_Resources()
+{
+    Prepare_To_Play();
+}
+
+void MidiCntrState::SetSampleRate (double rate)
+{
+    sampleRate = rate;
+
+    switch ((int) rate)
+    {
+        case 48000:  sampleRateIndex = 1; break;
+        case 88200:  sampleRateIndex = 2; break;
+        case 96000:  sampleRateIndex = 3; break;
+        case 176400: sampleRateIndex = 4; break;
+        case 192000: sampleRateIndex = 5; break;
+        default:     sampleRateIndex = 0; break;
+    }
+}
+
+int MidiCntrState::getHostType()
+{
+    static const int type = Plugin_HostType::getHostType();
+    return type;
+}
+
+void MidiCntrState::markLibraryChanged()
+{
+    libraryAutosave.markChanged();
+}

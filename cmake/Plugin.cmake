@@ -71,9 +71,14 @@ target_link_libraries(VantorPlugin
         vantor_plugin_lib
         juce::juce_recommended_warning_flags)
 
-# cmake --install puts the bundles where hosts look for them.
-get_target_property(vantor_artefacts VantorPlugin_VST3 LIBRARY_OUTPUT_DIRECTORY)
-install(DIRECTORY "${vantor_artefacts}/Prophet 6 Vantor.vst3" DESTINATION "$ENV{HOME}/.vst3" USE_SOURCE_PERMISSIONS)
-get_target_property(vantor_lv2_artefacts VantorPlugin_LV2 LIBRARY_OUTPUT_DIRECTORY)
-install(DIRECTORY "${vantor_lv2_artefacts}/Prophet 6 Vantor.lv2" DESTINATION "$ENV{HOME}/.lv2" USE_SOURCE_PERMISSIONS)
-install(CODE "message(STATUS \"Installed the VST3 bundle in $ENV{HOME}/.vst3 and the LV2 bundle in $ENV{HOME}/.lv2\")")
+# cmake --install puts the bundles where hosts look for them, in the home
+# folder of whoever runs the install.
+install(CODE [[
+    set(vst3_target "$ENV{HOME}/.vst3")
+    set(lv2_target "$ENV{HOME}/.lv2")
+    file(INSTALL "$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+         DESTINATION "${vst3_target}" USE_SOURCE_PERMISSIONS)
+    file(INSTALL "$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
+         DESTINATION "${lv2_target}" USE_SOURCE_PERMISSIONS)
+    message(STATUS "Installed the VST3 bundle in ${vst3_target} and the LV2 bundle in ${lv2_target}")
+]])

@@ -4,6 +4,8 @@
 #include "model/ProgramNames.h"
 #include "model/ProgramPacking.h"
 
+#include <algorithm>
+
 DSI_Program::DSI_Program()
 {
     InitializeMe();
@@ -87,7 +89,11 @@ int DSI_Program::SortSysexData (const ByteArray& input)
 
     while (j + span <= input.size())
     {
-        if (input[j] == ProgramPacking::sysexStart && input[j + span - 1] == ProgramPacking::sysexEnd)
+        const auto body = input.begin() + (std::ptrdiff_t) j + 1;
+        // A status byte inside the frame (a second F0, say) means the dump
+        // was cut short: it is not taken.
+        if (input[j] == ProgramPacking::sysexStart && input[j + span - 1] == ProgramPacking::sysexEnd
+            && std::all_of (body, body + (std::ptrdiff_t) span - 2, [] (std::uint8_t b) { return b < 0x80; }))
         {
             data.insert (data.end(), input.begin() + (std::ptrdiff_t) j, input.begin() + (std::ptrdiff_t) (j + span));
             ++count;

@@ -63,15 +63,21 @@ bool FileMan::SaveFileS (const juce::File& file, const juce::String& text)
 
 ByteArray FileMan::GET_SYSEX_FROM_FILE (const ByteArray& bytes)
 {
-    const auto start = std::find (bytes.begin(), bytes.end(), ProgramPacking::sysexStart);
+    auto start = std::find (bytes.begin(), bytes.end(), ProgramPacking::sysexStart);
     if (start == bytes.end())
         return {};
 
-    const auto end = std::find (start, bytes.end(), ProgramPacking::sysexEnd);
-    if (end == bytes.end())
-        return {};
+    // A new F0 before the F7 means the message before it was cut short: the
+    // message is the one that the F7 actually ends.
+    for (auto it = start + 1; it != bytes.end(); ++it)
+    {
+        if (*it == ProgramPacking::sysexEnd)
+            return ByteArray (start, it + 1);
+        if (*it == ProgramPacking::sysexStart)
+            start = it;
+    }
 
-    return ByteArray (start, end + 1);
+    return {};
 }
 
 void FileMan::Set_FileDial (int kind)

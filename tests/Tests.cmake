@@ -13,3 +13,11 @@ target_compile_definitions(vantor_tests PRIVATE
     "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
     "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
 gtest_discover_tests(vantor_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# The hosting tests load the built bundles through JUCE's own hosting classes.
+if(VANTOR_BUILD_PLUGIN)
+    add_dependencies(vantor_tests VantorPlugin_VST3 VantorPlugin_LV2)
+    target_compile_definitions(vantor_tests PRIVATE
+        "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+        "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+endif()

@@ -1,0 +1,218 @@
+#include "model/BankFolder.h"
+#include "plugin/PluginProcessor.h"
+#include "support/Bytes.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class Processor : public ::testing::Test
+    {
+    protected:
+        TempSettingsFolder folder;
+        VantorAudioProcessor processor;
+        MidiCntrState& state = processor.getState();
+
+        ByteArray wholeState()
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            return testbytes::fromBlock (block);
+        }
+    };
+
+    ByteArray chunk (const char* header, const ByteArray& body)
+    {
+        return testbytes::concat ({ ByteArray (header, header + std::strlen (header)), body });
+    }
+}
+
+TEST_F (Processor, AnswersTheHostsFixedQuestions)
+{
+    EXPECT_EQ (processor.getName(), "Prophet 6 Vantor");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_TRUE (processor.producesMidi());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getParameters().size(), 90);
+    EXPECT_EQ (processor.getNumPrograms(), 100);
+
+    using Layout = juce::AudioProcessor::BusesLayout;
+    const auto layout = [] (juce::AudioChannelSet in, juce::AudioChannelSet out) {
+        Layout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+}
+
+TEST_F (Processor, HostParametersReadTheEditBuffer)
+{
+    auto* fine = processor.getParameters()[5];
+    EXPECT_EQ (fine->getName (100), "FINE");
+    EXPECT_FLOAT_EQ (fine->getValue(), 127.0f / 254.0f);
+    EXPECT_EQ (processor.getHostParameterText (5), "0");
+
+    fine->setValue (0.0f);
+    EXPECT_EQ (state.Program_Param_Get (2), 0);
+    EXPECT_EQ (processor.getHostParameterText (5), "-127");
+
+    EXPECT_EQ (processor.getHostParameterName (0), "Program No.");
+    EXPECT_EQ (processor.getHostParameterName (87), "SEQUENCER");
+    EXPECT_EQ (processor.getHostParameterName (90), "");
+    EXPECT_EQ (processor.getHostParameter (90), 0.0f);
+    EXPECT_EQ (processor.getHostParameterText (-1), "");
+}
+
+TEST_F (Processor, HostValuesStayWithinZeroToOne)
+{
+    // A byte above its parameter's maximum (cutoff is 0-164) reads as 1.
+    state.Program_Param_Set (19, 255);
+    EXPECT_EQ (processor.getHostParameter (21), 1.0f);
+
+    // Sequencer play reads 0 (and "OFF") until the panel sets it.
+    EXPECT_EQ (processor.getHostParameter (87), 0.0f);
+    EXPECT_EQ (processor.getHostParameterText (87), "OFF");
+
+    for (int h = 0; h < 90; ++h)
+    {
+        const auto v = processor.getHostParameter (h);
+        EXPECT_GE (v, 0.0f) << h;
+        EXPECT_LE (v, 1.0f) << h;
+    }
+}
+
+TEST_F (Processor, SetParameterStoresAndPostsOnlyChanges)
+{
+    state.takeUpdates();
+    processor.setHostParameter (5, 0.5f);
+    EXPECT_EQ (state.Program_Param_Get (2), 127) << "already 127: nothing to do";
+    EXPECT_TRUE (state.takeUpdates().empty());
+
+    processor.setHostParameter (21, 100.0f / 164.0f);
+    EXPECT_EQ (state.Program_Param_Get (19), 100);
+    EXPECT_EQ (state.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::parameterWord (19, 100) });
+
+    processor.setHostParameter (21, 100.0f / 164.0f);
+    EXPECT_TRUE (state.takeUpdates().empty());
+
+    // A tempo below its minimum is passed on as it is.
+    processor.setHostParameter (81, 0.1f);
+    EXPECT_EQ (state.Program_Param_Get (87), 25);
+}
+
+TEST_F (Processor, ProgramNumberNeedsAutomationSwitch)
+{
+    EXPECT_EQ (processor.getHostParameterText (0), "Disabled");
+    processor.setHostParameter (0, 512.0f / 999.0f);
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 0);
+
+    state.progChangeAutomation = true;
+    processor.setHostParameter (0, 512.0f / 999.0f);
+    EXPECT_EQ (state.currentBank, 5);
+    EXPECT_EQ (state.currentProgram, 12);
+    EXPECT_EQ (processor.getHostParameterText (0), "F:512");
+
+    const std::pair<int, const char*> labels[] = { { 7, "U: 007" }, { 42, "U: 042" }, { 123, "U: 123" }, { 512, "F:512" }, { 0, "U: 000" } };
+    for (const auto& [n, text] : labels)
+        EXPECT_EQ (VantorAudioProcessor::get_BankProgram_name (n), text);
+}
+
+TEST_F (Processor, HostProgramList)
+{
+    EXPECT_EQ (processor.getProgramName (0), state.editBuffer->get_ProgramName (0));
+
+    state.takeUpdates();
+    processor.setCurrentProgram (7);
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), state.editBuffer->GetData (7));
+    EXPECT_EQ (state.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::wholeProgram });
+
+    processor.changeProgramName (9, "Renamed");
+    EXPECT_EQ (processor.getProgramName (9), "Renamed");
+    EXPECT_EQ (processor.getCurrentProgram(), 9);
+    EXPECT_EQ (state.editBuffer->PatchGetName(), "Renamed         ");
+
+    // With the host-update panel open the editor is told instead.
+    state.hostUpdateShown = true;
+    const auto shown = state.editBuffer->Patch_Get();
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), shown);
+    EXPECT_EQ (state.editorCodes, std::vector<std::uint8_t> { 180 });
+    processor.changeProgramName (3, "Ignored");
+    EXPECT_NE (processor.getProgramName (3), "Ignored");
+
+    // Indices outside the list change nothing.
+    state.hostUpdateShown = false;
+    processor.setCurrentProgram (100);
+    processor.setCurrentProgram (-1);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), shown);
+}
+
+TEST_F (Processor, WholeStateChunkRoundTrips)
+{
+    const auto saved = wholeState();
+    ASSERT_EQ (saved.size(), 102424u);
+    EXPECT_EQ (juce::String ((const char*) saved.data(), 14), "Ph_6VantorBank");
+    EXPECT_EQ (juce::String ((const char*) saved.data() + 14, 10), "Version100");
+    EXPECT_EQ (ByteArray (saved.begin() + 24 + 5 * 1024, saved.begin() + 24 + 6 * 1024), state.editBuffer->GetData (5));
+
+    // Another version text still loads; the panel keeps its program.
+    auto other = saved;
+    const auto programs = testbytes::random (100 * 1024, 12);
+    std::copy (programs.begin(), programs.end(), other.begin() + 24);
+    std::fill_n (other.begin() + 14, 10, 'z');
+    const auto shown = state.editBuffer->Patch_Get();
+    state.takeUpdates();
+    processor.setStateInformation (other.data(), (int) other.size());
+    EXPECT_EQ (state.editBuffer->GetData (99), ByteArray (programs.end() - 1024, programs.end()));
+    EXPECT_EQ (state.editBuffer->Patch_Get(), shown);
+    EXPECT_TRUE (state.takeUpdates().empty());
+
+    const auto resaved = wholeState();
+    EXPECT_TRUE (std::equal (resaved.begin() + 24, resaved.end(), programs.begin()));
+}
+
+TEST_F (Processor, CurrentProgramChunk)
+{
+    processor.setCurrentProgram (4);
+    state.Program_Param_Set (19, 99);
+
+    juce::MemoryBlock block;
+    processor.getCurrentProgramStateInformation (block);
+    const auto saved = testbytes::fromBlock (block);
+    ASSERT_EQ (saved.size(), 1052u);
+    EXPECT_EQ (juce::String ((const char*) saved.data(), 18), "Ph_6VantorSettings");
+    EXPECT_EQ (ByteArray (saved.begin() + 28, saved.end()), state.editBuffer->Patch_Get());
+    EXPECT_EQ (state.editBuffer->GetData (4)[19], 99) << "the edit buffer is stored into its host slot first";
+
+    auto incoming = chunk ("Ph_6VantorSettings", testbytes::concat ({ ByteArray (10, '0'), testbytes::random (1024, 30) }));
+    state.takeUpdates();
+    processor.setCurrentProgramStateInformation (incoming.data(), (int) incoming.size());
+    EXPECT_EQ (state.editBuffer->Patch_Get(), ByteArray (incoming.begin() + 28, incoming.end()));
+    EXPECT_EQ (state.editBuffer->GetData (4), state.editBuffer->Patch_Get());
+    EXPECT_EQ (state.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::wholeProgram });
+}
+
+TEST_F (Processor, OutputsStaySilent)
+{
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (c, i, 0.5f);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    EXPECT_EQ (state.sampleRateIndex, 1);
+    EXPECT_EQ (state.blockSize, 256);
+    processor.releaseResources();
+}

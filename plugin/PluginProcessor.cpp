@@ -59,7 +59,8 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const int n = buffer.getNumSamples();
     const auto rate = (double) (int) getSampleRate();
 
-    if (controllerState.sampleRate != rate)
+    // Before the host has told a rate it reads 0, which is no rate to keep.
+    if (rate > 0.0 && controllerState.sampleRate != rate)
         controllerState.SetSampleRate (rate);
 
     controllerState.blockSize = n;

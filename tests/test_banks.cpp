@@ -87,7 +87,9 @@ TEST (Bank, NamesCategoriesAndMarks)
     bank.SetData (5, marked);
     EXPECT_EQ (bank.get_ArpState (5), "(A)");
     EXPECT_EQ (bank.get_SeqState (5), "S-32");
-    EXPECT_EQ (bank.get_ArpState (6), "");
+    bank.SetData (7, ByteArray (1024, 0));
+    EXPECT_EQ (bank.get_ArpState (7), "");
+    EXPECT_EQ (bank.get_SeqState (7), "");
 
     // The edit buffer accepts any non-zero sequencer byte; a bank slot only 1.
     marked[417] = 2;

@@ -202,6 +202,7 @@ TEST_F (Processor, CurrentProgramChunk)
 
 TEST_F (Processor, OutputsStaySilent)
 {
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     for (int c = 0; c < 2; ++c)

@@ -38,6 +38,9 @@ namespace testbytes
     inline bool writeFile (const juce::File& file, const ByteArray& bytes)
     {
         file.getParentDirectory().createDirectory();
+        // replaceWithData deletes the file for empty data; an empty file is wanted.
+        if (bytes.empty())
+            return file.deleteFile() && file.create().wasOk();
         return file.replaceWithData (bytes.data(), bytes.size());
     }
 }

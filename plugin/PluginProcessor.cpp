@@ -22,6 +22,7 @@ VantorAudioProcessor::VantorAudioProcessor()
     }
 
     setLatencySamples (0);
+    controllerState.ActivatePorts();
 }
 
 VantorAudioProcessor::~VantorAudioProcessor()

@@ -135,12 +135,17 @@ void VantorAudioProcessor::HOST_PARAMETER_CHANGE (int index, int value)
     if ((index >= 0 && index < ObjProgramClass::numEditParams) || index == ObjProgramClass::seqPlayParam)
     {
         controllerState.Program_Param_Set (index, value);
+        controllerState.HOST_SEND_PARAM (index, value);
         controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, value));
     }
     else if (index == ObjProgramClass::programNoParam)
     {
         controllerState.set_BankProgram (value, -1, -1);
         controllerState.Program_Param_Set (index, value);
+
+        if (controllerState.progChangeAutomation)
+            controllerState.PROGRAM_MESSAGE (controllerState.currentBank * 100 + controllerState.currentProgram,
+                                             true, true, false, false);
     }
 }
 

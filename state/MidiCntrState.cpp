@@ -6,15 +6,22 @@
 #include <algorithm>
 
 MidiCntrState::MidiCntrState()
-    : libraryAutosave ([this] { SaveAllData(); })
+    : platform (MidiPlatform::current()),
+      libraryAutosave ([this] { SaveAllData(); })
 {
     InitializeMe();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    // The inputs stop first: their callbacks write the banks and the edit buffer.
+    Deactivate_MIDI_IN();
+    Deactivate_MIDI_KBD();
+    bankTransmitTimer.stopTimer();
+
     ReadWriteIni (1);
     SaveAllData();
+    midiOut.reset();
     banks.clear();
 }
 
@@ -43,6 +50,10 @@ void MidiCntrState::InitializeMe()
     editBuffer->InitializeMe (true);
 
     handler = std::make_unique<HandlerComp>();
+
+    // The sender exists from the start (closed until ActivatePorts), so no
+    // thread ever finds it missing.
+    midiOut = std::make_unique<MIDI_OUT_Control> (platform);
 }
 
 void MidiCntrState::makeBanks()

@@ -3,7 +3,9 @@
 #include "model/DSIProgBank.h"
 #include "model/ObjProgramClass.h"
 #include "persistence/LibraryAutosave.h"
+#include "state/MIDI_OUT_Control.h"
 #include "state/MidiCntrStateListener.h"
+#include "state/MidiPlatform.h"
 #include "state/UpdateWords.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -19,15 +21,18 @@ class HandlerComp;
 // The hub of one plug-in instance: the parameter table, the ten banks and the
 // edit buffer, the settings, the queue of MIDI bound for the host and the
 // update words by which the editor learns of every change.
-class MidiCntrState
+class MidiCntrState : public MidiPortCallback
 {
 public:
     MidiCntrState();
-    virtual ~MidiCntrState();
+    ~MidiCntrState() override;
 
     static constexpr int numBanks = 10;
     static constexpr int settingsSize = 400;
     static constexpr int mainSettingsSize = 100;
+    static constexpr int synthPortId = 1;
+    static constexpr int controllerPortId = 2;
+    static constexpr size_t maxSysexSize = 64 * 1024;
 
     //==============================================================================
     // Listeners and update words (any thread).
@@ -64,6 +69,97 @@ public:
     void SetSampleRate (double rate);
 
     static int getHostType();
+
+    //==============================================================================
+    // MIDI output (state/MidiCntrState_Out.cpp). toSynth sends to the
+    // instrument, toHost copies to the host's MIDI output queue.
+    void Send_CC_Message (int channel, int controller, int value, bool toSynth, bool toHost);
+    void Send_PC_Message (int channel, int program, bool toSynth, bool toHost);
+    void Send_NoteOn_Message (int channel, int note, int velocity, bool toSynth, bool toHost);
+    void Send_NoteOff_Message (int channel, int note, bool toSynth, bool toHost);
+    void Send_PchBn_Message (int channel, int value, bool toSynth, bool toHost);
+    void Send_ChannelPressure_Message (int channel, int value, bool toSynth, bool toHost);
+    void Send_AfterTouch_Message (int channel, int note, int value, bool toSynth, bool toHost);
+    void SEND_NRPN (int index, int value, bool toSynth, bool toHost);
+    void Send_PARAM (int index, int value, double delayMs, double rate);
+    void SEND_NRPN_MAIN (int nrpn, int value);
+    void SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost);
+
+    // Messages for the host's MIDI output, stamped in milliseconds; events
+    // older than 500 ms are dropped when a new one arrives.
+    void SendH_Message (const juce::MidiMessage& message);
+    void SendH_ContCntr (int channel, int controller, int value);
+    void SendH_ProgChng (int channel, int program);
+    void SendH_NoteOn (int channel, int note, juce::uint8 velocity);
+    void SendH_NoteOff (int channel, int note);
+    void SendH_PitchBend (int channel, int value);
+    void SendH_AfterTouch (int channel, int note, int value);
+    void SendH_ChannelPressure (int channel, int value);
+    void SendH_NRPN (int channel, int nrpnMsb, int nrpnLsb, int valueMsb, int valueLsb);
+
+    // Queues a change from the instrument for the host (message thread).
+    void Par_ValueChanged (int index, int value);
+    // Sends a host-originated change, delayed by the output latency.
+    void HOST_SEND_PARAM (int index, int value);
+    // The output latency in milliseconds for a sample-rate index.
+    int GetOffSet (int rateIndex) const;
+
+    //==============================================================================
+    // MIDI input (state/MidiCntrState_In.cpp), on the input ports' threads.
+    void handleIncomingMidiMessage (int portId, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (int portId, const juce::uint8* data, int numBytes, double timestamp) override;
+    bool Filter_MM_From_MidiIn (const juce::MidiMessage& message);
+    void handle_KBD_MidiMessage (const juce::MidiMessage& message);
+    void Receive_MIDI_CC (const juce::MidiMessage& message);
+    void Receive_MIDI_NRPN_COMM (int dataLsb);
+    void Receive_MIDI_PRG_NO (int channel, int program);
+    void PROGRAM_MESSAGE (int number, bool updateEditor, bool toSynth, bool toHost, bool requestEditBuffer);
+
+    //==============================================================================
+    // System Exclusive exchange (state/MidiCntrState_Sysex.cpp).
+    void Dump_Request (int type, int bank, int program);
+    void getPOLL();
+    void MIDIExclRec (const ByteArray& message);
+    void Rec_Sound_Dump (const ByteArray& message);
+    void Main_Dump (const ByteArray& message);
+    void DeviceInq (const ByteArray& message);
+    int GetValue_Main (int position) const;
+    void SEND_PROGRAM (bool enable, bool toBank, int bank, int program, const ByteArray& data,
+                       bool sendA, bool sendB, bool updateEditor);
+    void TransmitBuffer();
+
+    // Bank transfers: receptions are driven by the replies, transmissions by
+    // a 200 ms tick (Transmit_Tick, called by the timer).
+    void Receive_Bank_PRG (int bank);
+    void Receive_All_User_Banks();
+    void Transmit_Bank_PRG (int sourceBank, int destinationBank);
+    void Transmit_All_Banks();
+    void Transmit_Program_From_Bank (int bank, int program);
+    void Transmit_Tick();
+    void CancelTransfer();
+
+    //==============================================================================
+    // Ports (state/MidiCntrState_Ports.cpp), message thread.
+    void ActivatePorts();
+    void Activate_MIDI_IN (int port);
+    void Deactivate_MIDI_IN();
+    void Activate_MIDI_KBD (int port);
+    void Deactivate_MIDI_KBD();
+    // Changes asked for by the MIDI setup: each polls and saves the settings.
+    void SetMidiInPort (int port);
+    void SetControllerPort (int port);
+    void SetMidiOutPort (int port);
+    enum class Switch { clock, progChangeAutomation, thruHostToOut, hostMonitoring, thruInToHost };
+    void SetSwitch (Switch which, bool on);
+    void SetSynthClockMode (int mode);
+    // The channel menu's choice (1-16).
+    void ChooseChannel (int channel);
+    bool isInputOpen() const { return inputOpen.load(); }
+    bool isControllerOpen() const { return controllerOpen.load(); }
+
+    // Latency settings kept in the settings record.
+    void GetSyncModes();
+    void SetSyncModes (int mode, const std::vector<int>& values);
 
     //==============================================================================
     // Settings record (persistence/MidiCntrStateFile.cpp).
@@ -124,6 +220,31 @@ public:
     std::vector<std::uint8_t> editorCodes;
     std::vector<std::uint16_t> editorParams;
 
+    std::unique_ptr<MIDI_OUT_Control> midiOut;
+    MidiPlatform& platform;
+
+    // Transfers.
+    std::atomic<bool> transferActive { false };
+    std::atomic<bool> bankReceiveMode { false };
+    std::atomic<int> transferKind { -1 };
+    std::atomic<int> transferBank { 0 };
+    std::atomic<int> transferProgram { 0 };
+    std::atomic<int> transferSourceBank { 0 };
+    std::atomic<bool> mainReceived { false };
+
+    // Device scan: while shown, a global dump stores the pair it tries.
+    std::atomic<bool> scanShown { false };
+    std::atomic<int> scanInPort { 0 };
+    std::atomic<int> scanOutPort { 0 };
+
+    // Latency settings: written on the message thread, read by the audio thread.
+    std::atomic<int> syncMode { 0 };
+    std::array<std::atomic<int>, 7> syncValues {};
+    std::atomic<int> hostSyncMode { 0 };
+
+    // NRPN receive state (synthesizer input thread only).
+    std::uint8_t rxNrpnMsb = 255, rxNrpnLsb = 255, rxDataMsb = 0, rxDataLsb = 0;
+
     // Guards the listener list, noteState and hostOutBuffer.
     juce::CriticalSection lock;
     std::array<bool, 128> noteState {};
@@ -132,6 +253,20 @@ public:
 private:
     void InitializeMe();
     void makeBanks();
+    void assembleSysex (const juce::MidiMessage& message);
+    void appendToHost (const juce::MidiMessage& message);
+    void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
+    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);
+    void saveSettings() { ReadWriteIni (1); }
+
+    class BankTransmitTimer : public juce::Timer
+    {
+    public:
+        explicit BankTransmitTimer (MidiCntrState& s) : state (s) {}
+        void timerCallback() override { state.Transmit_Tick(); }
+    private:
+        MidiCntrState& state;
+    };
 
     std::unique_ptr<HandlerComp> handler;
     std::vector<MidiCntrStateListener*> listeners;
@@ -140,4 +275,15 @@ private:
     std::vector<std::uint32_t> updateQueue;
 
     LibraryAutosave libraryAutosave;
+
+    // NRPN send cache: the check, the send and the update are one step.
+    juce::CriticalSection nrpnLock;
+    int sentParamIndex = -1, sentValueMsb = 0, sentValueLsb = 0;
+
+    // System Exclusive assembly (synthesizer input thread only).
+    ByteArray sysexBuffer;
+
+    std::unique_ptr<MidiInputPort> inputPort, controllerPort;
+    std::atomic<bool> inputOpen { false }, controllerOpen { false };
+    BankTransmitTimer bankTransmitTimer { *this };
 };

@@ -10,6 +10,8 @@ VantorAudioProcessor::VantorAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     controllerState.getHandler().addChangeListener (this);
+    controllerState.editBufferChanged.addChangeListener (this);
+    hostOutTaken.ensureSize (4096);
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
@@ -32,6 +34,7 @@ VantorAudioProcessor::~VantorAudioProcessor()
         Stop_Gesture (i);
 
     controllerState.getHandler().removeChangeListener (this);
+    controllerState.editBufferChanged.removeChangeListener (this);
 }
 
 bool VantorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -66,11 +69,7 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     controllerState.blockSize = n;
 
-    {
-        const juce::ScopedLock sl (processLock);
-        // What the host sent this block is handled here and not echoed back.
-        midi.clear();
-    }
+    NewProcessNextMidiBuffer (midi, 0, n, rate);
 
     // The plug-in makes no sound: every output stays silent, even when the
     // host feeds audio into the inputs.
@@ -121,4 +120,88 @@ void VantorAudioProcessor::changeProgramName (int index, const juce::String& new
     controllerState.editBuffer->set_ProgramName (index, newName);
     controllerState.hostProgram = index;
     controllerState.SEND_HOST_DISPLAY();
+}
+
+//==============================================================================
+void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int, int numSamples, double rate)
+{
+    const juce::ScopedLock sl (processLock);
+    auto& state = controllerState;
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (state.thruHostToOut && state.Filter_MM_From_Host (message))
+            state.midiOut->Send_MESSAGE_AFTER (message, metadata.samplePosition,
+                                               (double) state.GetOffSet (state.sampleRateIndex), rate);
+
+        if (state.hostMonitoring && state.Filter_MM_From_Host (message))
+            state.SendH_Message (message);
+
+        process_NextMidiEvent (message);
+    }
+
+    midi.clear();
+
+    {
+        const juce::ScopedLock stateLock (state.lock);
+        hostOutTaken.swapWith (state.hostOutBuffer);
+    }
+
+    if (hostOutTaken.isEmpty() || numSamples <= 0)
+        return;
+
+    // The queued events carry millisecond stamps: they are spread over the
+    // block in proportion to their distance from the first one.
+    const double first = hostOutTaken.getFirstEventTime();
+    const double last = hostOutTaken.getLastEventTime();
+
+    for (const auto metadata : hostOutTaken)
+    {
+        const auto position = std::nearbyint ((metadata.samplePosition - first) * numSamples / (last - first + 1.0));
+        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, (int) position));
+    }
+
+    hostOutTaken.clear();
+}
+
+void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& message)
+{
+    auto& state = controllerState;
+    const int channel = message.getChannel();
+
+    if (message.isController())
+    {
+        if (message.getControllerNumber() == 32)
+        {
+            state.currentBank = message.getControllerValue();
+            state.PROGRAM_MESSAGE (message.getControllerValue() * 100 + state.currentProgram, true, true, false, false);
+        }
+
+        state.Internal_ControlChange (channel, message.getControllerNumber(), message.getControllerValue());
+
+        if (message.isAllNotesOff())
+            for (int note = 0; note < 128; ++note)
+                state.Internal_NoteOff (channel, note);
+    }
+    else if (message.isNoteOn())
+    {
+        state.Internal_NoteOn (channel, message.getNoteNumber(), message.getVelocity());
+    }
+    else if (message.isNoteOff())
+    {
+        state.Internal_NoteOff (channel, message.getNoteNumber());
+    }
+    else if (message.isPitchWheel())
+    {
+        state.Internal_Pitch (channel, message.getPitchWheelValue());
+    }
+    else if (message.isProgramChange())
+    {
+        const int number = message.getProgramChangeNumber();
+        state.currentProgram = number;
+        state.PROGRAM_MESSAGE (state.currentBank * 100 + number, true, true, false, false);
+        state.Internal_ProgramChange (channel, number);
+    }
 }

@@ -76,8 +76,16 @@ public:
     static constexpr int wholeStateSize = 14 + 10 + 100 * 1024;    // 102424
     static constexpr int currentProgramStateSize = 18 + 10 + 1024; // 1052
 
+    // The host's MIDI of one block: passed to the instrument and into the
+    // state, then replaced by what the state queued for the host.
+    void NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample, int numSamples, double rate);
+    void process_NextMidiEvent (const juce::MidiMessage& message);
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // Tells the host every parameter's value after the whole edit buffer
+    // changed, without a gesture and without applying the values again.
+    void notifyHostOfAllValues();
     void timerCallback() override;
 
     juce::AudioPlayHead::PositionInfo lastPosition;
@@ -87,6 +95,7 @@ private:
     std::vector<std::uint16_t> pendingGestureEnds;
     juce::CriticalSection processLock;
     std::vector<juce::AudioProcessorParameter*> hostParameters;
+    juce::MidiBuffer hostOutTaken;   // reused each block, so the audio thread does not allocate
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };

@@ -210,8 +210,20 @@ void VantorAudioProcessor::timerCallback()
         Stop_Gesture (h);
 }
 
+void VantorAudioProcessor::notifyHostOfAllValues()
+{
+    for (auto* parameter : hostParameters)
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &controllerState.editBufferChanged)
+    {
+        notifyHostOfAllValues();
+        return;
+    }
+
     if (source != &controllerState.getHandler())
         return;
 

@@ -102,6 +102,9 @@ void MidiCntrState::Internal_UpdInt (std::uint32_t word)
         updateQueue.push_back (word);
     }
 
+    if (word == UpdateWords::wholeProgram)
+        editBufferChanged.sendChangeMessage();
+
     // Held while calling so a listener cannot be removed in the middle.
     const juce::ScopedLock sl (lock);
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)

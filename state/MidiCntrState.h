@@ -97,6 +97,15 @@ public:
     void SendH_ChannelPressure (int channel, int value);
     void SendH_NRPN (int channel, int nrpnMsb, int nrpnLsb, int valueMsb, int valueLsb);
 
+    // Whether a message from the host may be passed on to the instrument.
+    bool Filter_MM_From_Host (const juce::MidiMessage& message);
+    // Sends the clock messages of one block, delayed by the output latency.
+    void SEND_CLOCK (const juce::MidiBuffer& buffer, int numSamples, double rate);
+
+    // Told (asynchronously, on the message thread) whenever the whole edit
+    // buffer changed, so the host can be given every parameter's new value.
+    juce::ChangeBroadcaster editBufferChanged;
+
     // Queues a change from the instrument for the host (message thread).
     void Par_ValueChanged (int index, int value);
     // Sends a host-originated change, delayed by the output latency.

@@ -257,3 +257,34 @@ void MidiCntrState::HOST_SEND_PARAM (int index, int value)
 {
     Send_PARAM (index, value, (double) GetOffSet (sampleRateIndex), sampleRate);
 }
+
+bool MidiCntrState::Filter_MM_From_Host (const juce::MidiMessage& message)
+{
+    if (message.isNoteOn())
+    {
+        const juce::ScopedLock sl (lock);
+        noteState[(size_t) message.getNoteNumber()] = true;
+        return true;
+    }
+
+    if (message.isNoteOff())
+    {
+        const juce::ScopedLock sl (lock);
+        noteState[(size_t) message.getNoteNumber()] = false;
+        return true;
+    }
+
+    if (message.isController())
+    {
+        const int number = message.getControllerNumber();
+        return number != 6 && number != 38 && number != 98 && number != 99;
+    }
+
+    return true;
+}
+
+void MidiCntrState::SEND_CLOCK (const juce::MidiBuffer& buffer, int, double rate)
+{
+    if (clockOn)
+        midiOut->Send_BUFFER_AFTER (buffer, (double) GetOffSet (sampleRateIndex), rate);
+}

@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P (EveryByteSet, PackingRoundTrip,
                        testbytes::filled (1024, 0xFF),
                        testbytes::random (1024, 1),
                        testbytes::random (1024, 2),
-                       BankFolder::basicProgram()));
+                       BankFolder::basicProgram()),
+    [] (const ::testing::TestParamInfo<ByteArray>& info) {
+        static const char* const names[] = { "All00", "All7F", "All80", "AllFF", "Random1", "Random2", "BasicProgram" };
+        return std::string (names[info.index]);
+    });
 
 TEST (Packing, HighBitsLandInTheirGroupByte)
 {

@@ -3,10 +3,15 @@
 #include "plugin/PluginProcessor.h"
 
 HostParameter::HostParameter (VantorAudioProcessor& owner, int index)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID ("hostparam_" + juce::String (index), 1),
+    // Two digits, so hosts that order parameters by their identifier (LV2
+    // hosts through lilv) list them in host-index order.
+    : juce::AudioProcessorParameterWithID (juce::ParameterID ("hostparam_" + juce::String (index).paddedLeft ('0', 2), 1),
                                            owner.getHostParameterName (index)),
       processor (owner),
-      hostIndex (index)
+      hostIndex (index),
+      // The value at creation is the basic program's: an LV2 host starts
+      // from the default it finds in the plug-in's description.
+      defaultValue (owner.getHostParameter (index))
 {
 }
 

@@ -13,7 +13,7 @@ public:
 
     float getValue() const override;
     void setValue (float newValue) override;
-    float getDefaultValue() const override { return 0.0f; }
+    float getDefaultValue() const override { return defaultValue; }
     juce::String getName (int maximumStringLength) const override;
     juce::String getLabel() const override { return {}; }
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
@@ -24,4 +24,5 @@ public:
 private:
     VantorAudioProcessor& processor;
     const int hostIndex;
+    const float defaultValue;
 };

@@ -212,8 +212,13 @@ void VantorAudioProcessor::timerCallback()
 
 void VantorAudioProcessor::notifyHostOfAllValues()
 {
-    for (auto* parameter : hostParameters)
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // Sequencer play is not part of the program and keeps its value; a host
+    // that echoed it back would send it to the instrument again.
+    const int seqPlayHost = controllerState.params.hostOfParamIndex (ObjProgramClass::seqPlayParam);
+
+    for (int h = 0; h < numHostParams; ++h)
+        if (h != seqPlayHost)
+            hostParameters[(size_t) h]->sendValueChangedMessageToListeners (hostParameters[(size_t) h]->getValue());
 }
 
 void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)

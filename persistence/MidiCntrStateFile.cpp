@@ -9,6 +9,7 @@
 void MidiCntrState::ReadWriteIni (int mode)
 {
     const auto file = FileMan::SettingsFile();
+    const juce::ScopedLock sl (settingsLock);
 
     if (mode == 0)
     {
@@ -39,6 +40,7 @@ void MidiCntrState::ReadWriteIni (int mode)
 
 void MidiCntrState::INI_Defaults()
 {
+    const juce::ScopedLock sl (settingsLock);
     settingsBytes.setSize ((size_t) settingsSize, false);
     settingsBytes.fillWith (0);
 
@@ -52,6 +54,7 @@ void MidiCntrState::INI_Defaults()
 
 int MidiCntrState::getINI_int8Val (int pos) const
 {
+    const juce::ScopedLock sl (settingsLock);
     if (pos < 0 || (size_t) pos >= settingsBytes.getSize())
         return 0;
 
@@ -60,12 +63,14 @@ int MidiCntrState::getINI_int8Val (int pos) const
 
 void MidiCntrState::setINI_int8Val (int pos, int value)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (pos >= 0 && (size_t) pos < settingsBytes.getSize())
         settingsBytes[pos] = (char) (std::uint8_t) value;
 }
 
 int MidiCntrState::getINI_int32Val (int pos) const
 {
+    const juce::ScopedLock sl (settingsLock);
     if (pos < 0 || (size_t) pos + 4 > settingsBytes.getSize())
         return 0;
 
@@ -75,6 +80,7 @@ int MidiCntrState::getINI_int32Val (int pos) const
 
 void MidiCntrState::setINI_int32Val (int pos, int value)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (pos < 0 || (size_t) pos + 4 > settingsBytes.getSize())
         return;
 

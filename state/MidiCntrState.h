@@ -203,6 +203,9 @@ public:
     std::unique_ptr<Bank_Program> editBuffer;
 
     juce::MemoryBlock settingsBytes;
+    // The settings are written on the message thread and, when a global dump
+    // arrives, on the MIDI input thread.
+    juce::CriticalSection settingsLock;
     juce::MemoryBlock mainSettings;
     bool settingsInitialised = false;   // the settings file was missing its content at load
 

@@ -12,6 +12,7 @@ VantorAudioProcessor::VantorAudioProcessor()
     controllerState.getHandler().addChangeListener (this);
     controllerState.editBufferChanged.addChangeListener (this);
     hostOutTaken.ensureSize (4096);
+    clockBuffer.ensureSize (2048);
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
@@ -50,11 +51,13 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     controllerState.SetSampleRate ((double) (int) sampleRate);
     controllerState.blockSize = samplesPerBlock;
     setLatencySamples (0);
+    midiClock.enabled = controllerState.clockOn;
     controllerState.Prepare_To_Play();
 }
 
 void VantorAudioProcessor::releaseResources()
 {
+    midiClock.enabled = controllerState.clockOn;
     controllerState.Release_Resources();
 }
 
@@ -69,6 +72,7 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     controllerState.blockSize = n;
 
+    Send_Clock (n);
     NewProcessNextMidiBuffer (midi, 0, n, rate);
 
     // The plug-in makes no sound: every output stays silent, even when the
@@ -203,5 +207,22 @@ void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
         state.currentProgram = number;
         state.PROGRAM_MESSAGE (state.currentBank * 100 + number, true, true, false, false);
         state.Internal_ProgramChange (channel, number);
+    }
+}
+
+void VantorAudioProcessor::Send_Clock (int numSamples)
+{
+    const juce::ScopedLock sl (processLock);
+    auto& state = controllerState;
+
+    if (! state.midiOut->isOpen())
+        return;
+
+    midiClock.generateMidiclock (lastPosition, clockBuffer, numSamples, state.sampleRate);
+
+    if (! clockBuffer.isEmpty())
+    {
+        state.SEND_CLOCK (clockBuffer, numSamples, state.sampleRate);
+        clockBuffer.clear();
     }
 }

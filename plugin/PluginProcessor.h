@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/QZ_MidiClock.h"
 #include "state/MidiCntrState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -80,6 +81,9 @@ public:
     // state, then replaced by what the state queued for the host.
     void NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample, int numSamples, double rate);
     void process_NextMidiEvent (const juce::MidiMessage& message);
+    // The MIDI clock of one block, from the position read at the end of the
+    // previous one.
+    void Send_Clock (int numSamples);
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -93,6 +97,8 @@ private:
     int numHostParams = 0;
     std::vector<bool> gestureOpen;
     std::vector<std::uint16_t> pendingGestureEnds;
+    QZ_MidiClock midiClock;
+    juce::MidiBuffer clockBuffer;
     juce::CriticalSection processLock;
     std::vector<juce::AudioProcessorParameter*> hostParameters;
     juce::MidiBuffer hostOutTaken;   // reused each block, so the audio thread does not allocate

@@ -113,8 +113,14 @@ void QZ_MidiClock::generateMidiclock (const juce::AudioPlayHead::PositionInfo& p
     {
         resumeAt = juce::jmax (0.0, sixteenthsAt (pos)) / 4.0;
 
+        // A transport found running (the first block after loading in a
+        // playing host) has no stopped block that armed the Continue: without
+        // it the instrument would wait for the next stop and start.
         if (jumped)
+        {
             addSongPosition (buffer, sixteenthsAt (resumeAt), 0);
+            pending |= continueDue;
+        }
     }
 
     const auto spc = (std::int64_t) std::round (samplesPerClock);

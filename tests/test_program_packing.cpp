@@ -41,6 +41,12 @@ namespace
 
 class PackingRoundTrip : public ::testing::TestWithParam<ByteArray> {};
 
+std::string packingCaseName (const ::testing::TestParamInfo<ByteArray>& info)
+{
+    static const char* const names[] = { "All00", "All7F", "All80", "AllFF", "Random1", "Random2", "BasicProgram" };
+    return names[info.index];
+}
+
 TEST_P (PackingRoundTrip, PacksLikeTheFrameAndUnpacksBackExceptTheLastTwoBytes)
 {
     const auto& record = GetParam();
@@ -74,10 +80,7 @@ INSTANTIATE_TEST_SUITE_P (EveryByteSet, PackingRoundTrip,
                        testbytes::random (1024, 1),
                        testbytes::random (1024, 2),
                        BankFolder::basicProgram()),
-    [] (const ::testing::TestParamInfo<ByteArray>& info) {
-        static const char* const names[] = { "All00", "All7F", "All80", "AllFF", "Random1", "Random2", "BasicProgram" };
-        return std::string (names[info.index]);
-    });
+    packingCaseName);
 
 TEST (Packing, HighBitsLandInTheirGroupByte)
 {

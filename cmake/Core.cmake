@@ -10,17 +10,33 @@ list(APPEND VANTOR_CORE_SOURCES
     plugin/HandlerComp.cpp
     plugin/PluginHostType.cpp)
 
-add_library(vantor_core STATIC ${VANTOR_CORE_SOURCES})
-target_include_directories(vantor_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(vantor_core
-    PUBLIC
-        vantor_juce_core
-        vantor_resources
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_audio_basics
-        juce::juce_audio_devices
-    PRIVATE
-        juce::juce_recommended_warning_flags)
-set_target_properties(vantor_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Our code is built once as it ships and, for the sanitizer tests, once more
+# instrumented (suffix _asan); both link the same compiled JUCE modules, so
+# JUCE is not compiled again for the sanitizer run.
+set(VANTOR_ASAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+function(vantor_add_core suffix)
+    set(target vantor_core${suffix})
+    add_library(${target} STATIC ${VANTOR_CORE_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target}
+        PUBLIC
+            vantor_juce_core
+            vantor_resources
+            juce::juce_core
+            juce::juce_events
+            juce::juce_data_structures
+            juce::juce_audio_basics
+            juce::juce_audio_devices
+        PRIVATE
+            juce::juce_recommended_warning_flags)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(suffix STREQUAL "_asan")
+        target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})
+    endif()
+endfunction()
+
+vantor_add_core("")
+if(VANTOR_BUILD_TESTS AND VANTOR_ASAN_TESTS)
+    vantor_add_core("_asan")
+endif()

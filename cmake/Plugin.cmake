@@ -9,20 +9,31 @@ list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES
     "${PROJECT_SOURCE_DIR}/plugin/PluginHostType.cpp"
     "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
 
-add_library(vantor_plugin_lib STATIC ${VANTOR_PLUGIN_SOURCES} ${VANTOR_UI_SOURCES})
-target_link_libraries(vantor_plugin_lib
-    PUBLIC
-        vantor_core
-        vantor_juce_gui
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_audio_formats
-        juce::juce_audio_processors
-        juce::juce_audio_utils
-    PRIVATE
-        juce::juce_recommended_warning_flags)
-set_target_properties(vantor_plugin_lib PROPERTIES POSITION_INDEPENDENT_CODE ON)
+function(vantor_add_plugin_lib suffix)
+    set(target vantor_plugin_lib${suffix})
+    add_library(${target} STATIC ${VANTOR_PLUGIN_SOURCES} ${VANTOR_UI_SOURCES})
+    target_link_libraries(${target}
+        PUBLIC
+            vantor_core${suffix}
+            vantor_juce_gui
+            juce::juce_graphics
+            juce::juce_gui_basics
+            juce::juce_gui_extra
+            juce::juce_audio_formats
+            juce::juce_audio_processors
+            juce::juce_audio_utils
+        PRIVATE
+            juce::juce_recommended_warning_flags)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(suffix STREQUAL "_asan")
+        target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})
+    endif()
+endfunction()
+
+vantor_add_plugin_lib("")
+if(VANTOR_BUILD_TESTS AND VANTOR_ASAN_TESTS)
+    vantor_add_plugin_lib("_asan")
+endif()
 
 if(NOT VANTOR_BUILD_PLUGIN)
     return()

@@ -6,18 +6,40 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB VANTOR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
-add_executable(vantor_tests ${VANTOR_TEST_SOURCES})
-target_include_directories(vantor_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(vantor_tests PRIVATE vantor_plugin_lib GTest::gtest GTest::gmock)
-target_compile_definitions(vantor_tests PRIVATE
-    "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
-    "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
-gtest_discover_tests(vantor_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+if(NOT VANTOR_BUILD_PLUGIN)
+    list(FILTER VANTOR_TEST_SOURCES EXCLUDE REGEX "test_plugin_hosting\\.cpp$")
+endif()
 
-# The hosting tests load the built bundles through JUCE's own hosting classes.
-if(VANTOR_BUILD_PLUGIN)
-    add_dependencies(vantor_tests VantorPlugin_VST3 VantorPlugin_LV2)
-    target_compile_definitions(vantor_tests PRIVATE
-        "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
-        "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+function(vantor_add_tests suffix)
+    set(target vantor_tests${suffix})
+    add_executable(${target} ${VANTOR_TEST_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+        "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
+        "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
+
+    if(suffix STREQUAL "_asan")
+        target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        set(prefix "asan.")
+    else()
+        set(prefix "")
+    endif()
+
+    # The hosting tests load the built bundles through JUCE's own hosting classes.
+    if(VANTOR_BUILD_PLUGIN)
+        add_dependencies(${target} VantorPlugin_VST3 VantorPlugin_LV2)
+        target_compile_definitions(${target} PRIVATE
+            "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+            "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+    endif()
+
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+vantor_add_tests("")
+# The same tests with our code under AddressSanitizer and UndefinedBehaviorSanitizer.
+if(VANTOR_ASAN_TESTS)
+    vantor_add_tests("_asan")
 endif()

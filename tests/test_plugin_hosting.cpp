@@ -206,6 +206,15 @@ namespace
         processBlock (plugin);
     }
 
+    // Values reach the host asynchronously; on a loaded machine that takes
+    // longer than one settle, so wait (up to two seconds) for the change.
+    template <typename Condition>
+    void settleUntil (juce::AudioPluginInstance& plugin, Condition condition)
+    {
+        for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
+            settle (plugin);
+    }
+
     // Our 90 parameters, in host order: a VST3 adds Bypass and MIDI controller
     // parameters, an LV2 puts Bypass first, so they are found by name.
     std::vector<juce::AudioProcessorParameter*> hostParameters (juce::AudioPluginInstance& plugin)
@@ -475,11 +484,12 @@ namespace
             const int p = GetParam() == Format::vst3 ? h : factoryNames.indexOf (plugin().getProgramName (h));
             ASSERT_GE (p, 0) << "host program " << h << " " << plugin().getProgramName (h) << " is no factory program";
 
-            params[5]->setValueNotifyingHost (recordOf (factory, p)[2] == 254 ? 0.0f : 1.0f);
+            const float moved = recordOf (factory, p)[2] == 254 ? 0.0f : 1.0f;
+            params[5]->setValueNotifyingHost (moved);
             settle (plugin());
 
             plugin().setCurrentProgram (h);
-            settle (plugin());
+            settleUntil (plugin(), [&] { return params[5]->getValue() != moved; });
 
             EXPECT_EQ (plugin().getCurrentProgram(), h);
             expectProgramValues (params, recordOf (factory, p), "host program " + juce::String (h) + " " + plugin().getProgramName (h));
@@ -548,13 +558,16 @@ namespace
         // Program 0 comes last: a VST3 host does not select again the program
         // it holds already.
         std::vector<int> selected;
+        const auto fineOfB = [&] { return juce::roundToInt (paramsB[5]->getValue() * (float) hostParams[5].maximum); };
         for (int step = 1; step <= numPrograms; ++step)
         {
             const int h = step % numPrograms;
+            const int before = fineOfB();
             b.instance->setCurrentProgram (h);
-            settle (*b.instance);
+            // Every restored program has its own FINE value.
+            settleUntil (*b.instance, [&] { return fineOfB() != before; });
 
-            const int p = juce::roundToInt (paramsB[5]->getValue() * (float) hostParams[5].maximum);
+            const int p = fineOfB();
             ASSERT_TRUE (p >= 0 && p < numPrograms) << "host program " << h << " shows FINE " << p;
             if (GetParam() == Format::vst3)
                 EXPECT_EQ (p, h);

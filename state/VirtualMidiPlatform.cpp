@@ -1,0 +1,436 @@
+#include "state/VirtualMidiPlatform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace
+{
+    double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+
+    // Like juce::MidiOutput, a timed message that comes due more than this
+    // late is dropped instead of sent.
+    constexpr double lateLimitMs = 200.0;
+}
+
+//==============================================================================
+class VirtualInputPort : public MidiInputPort
+{
+public:
+    VirtualInputPort (VirtualInputDevice& d, MidiPortCallback& callback, int portId)
+        : device (d)
+    {
+        device.attach (this, &callback, portId);
+    }
+
+    ~VirtualInputPort() override { device.detach (this); }
+
+    void start() override { device.setStarted (this, true); }
+    void stop() override { device.setStarted (this, false); }
+
+private:
+    VirtualInputDevice& device;
+};
+
+VirtualInputDevice::VirtualInputDevice (const juce::String& deviceName)
+    : name (deviceName), thread ([this] { run(); })
+{
+}
+
+VirtualInputDevice::~VirtualInputDevice()
+{
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+}
+
+void VirtualInputDevice::deliver (const juce::MidiMessage& message)
+{
+    Item item { message, {}, false };
+    item.message.setTimeStamp (nowMs() * 0.001);
+    enqueue (std::move (item));
+}
+
+void VirtualInputDevice::deliverPartialSysex (const juce::uint8* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    Item item { juce::MidiMessage(), std::vector<juce::uint8> (data, data + size), true };
+    item.message.setTimeStamp (nowMs() * 0.001);
+    enqueue (std::move (item));
+}
+
+void VirtualInputDevice::enqueue (Item item)
+{
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        if (numStarted == 0)
+            return;
+        queue.push_back (std::move (item));
+        ++numQueued;
+    }
+    changed.notify_all();
+}
+
+bool VirtualInputDevice::waitUntilDelivered (int timeoutMs)
+{
+    std::unique_lock<std::mutex> l (lock);
+    const auto target = numQueued;
+    return changed.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return numHandled >= target; });
+}
+
+int VirtualInputDevice::getNumStartedPorts() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return numStarted;
+}
+
+void VirtualInputDevice::run()
+{
+    std::unique_lock<std::mutex> l (lock);
+
+    for (;;)
+    {
+        changed.wait (l, [this] { return quit || ! queue.empty(); });
+        if (quit)
+            return;
+
+        const auto item = std::move (queue.front());
+        queue.pop_front();
+
+        // Callbacks run without the lock, one port at a time; a callback may
+        // stop, start, open or destroy ports, so each port is looked up again.
+        std::vector<const VirtualInputPort*> targets;
+        for (const auto& entry : ports)
+            if (entry.started)
+                targets.push_back (entry.port);
+
+        for (const auto* target : targets)
+        {
+            const auto it = std::find_if (ports.begin(), ports.end(),
+                                          [target] (const PortEntry& e) { return e.port == target; });
+            if (it == ports.end() || ! it->started)
+                continue;
+
+            const auto entry = *it;
+            portInCallback = target;
+            l.unlock();
+
+            if (item.isPartial)
+                entry.callback->handlePartialSysexMessage (entry.portId, item.partial.data(),
+                                                           (int) item.partial.size(),
+                                                           item.message.getTimeStamp());
+            else
+                entry.callback->handleIncomingMidiMessage (entry.portId, item.message);
+
+            l.lock();
+            portInCallback = nullptr;
+            changed.notify_all();
+        }
+
+        ++numHandled;
+        changed.notify_all();
+    }
+}
+
+void VirtualInputDevice::attach (VirtualInputPort* port, MidiPortCallback* callback, int portId)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    ports.push_back ({ port, callback, portId, false });
+}
+
+void VirtualInputDevice::detach (VirtualInputPort* port)
+{
+    setStarted (port, false);
+
+    const std::lock_guard<std::mutex> l (lock);
+    ports.erase (std::remove_if (ports.begin(), ports.end(),
+                                 [port] (const PortEntry& e) { return e.port == port; }),
+                 ports.end());
+}
+
+void VirtualInputDevice::setStarted (VirtualInputPort* port, bool shouldBeStarted)
+{
+    std::unique_lock<std::mutex> l (lock);
+
+    for (auto& entry : ports)
+        if (entry.port == port && entry.started != shouldBeStarted)
+        {
+            entry.started = shouldBeStarted;
+            numStarted += shouldBeStarted ? 1 : -1;
+        }
+
+    // Stopping waits for the port's callback in progress, unless it is that
+    // callback stopping its own port.
+    if (! shouldBeStarted && std::this_thread::get_id() != thread.get_id())
+        changed.wait (l, [&] { return portInCallback != port; });
+}
+
+//==============================================================================
+class VirtualOutputPort : public MidiOutputPort
+{
+public:
+    explicit VirtualOutputPort (VirtualOutputDevice& d) : device (d) {}
+
+    ~VirtualOutputPort() override
+    {
+        stopBackgroundThread();
+        if (thread.joinable())
+            thread.join();
+        clearAllPendingMessages();
+    }
+
+    void sendMessageNow (const juce::MidiMessage& message) override { device.send (message); }
+
+    void sendBlockOfMessages (const juce::MidiBuffer& buffer,
+                              double millisecondCounterToStartAt,
+                              double samplesPerSecondForBuffer) override
+    {
+        if (samplesPerSecondForBuffer <= 0)
+            return;
+
+        const auto msPerSample = 1000.0 / samplesPerSecondForBuffer;
+        int added = 0;
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            for (const auto metadata : buffer)
+            {
+                const auto due = millisecondCounterToStartAt + msPerSample * metadata.samplePosition;
+                auto message = metadata.getMessage();
+                message.setTimeStamp (due);
+                // A multimap keeps equal times in the order they were added.
+                pending.emplace (due, message);
+                ++added;
+            }
+        }
+        device.addPending (added);
+        changed.notify_all();
+    }
+
+    void clearAllPendingMessages() override
+    {
+        int removed = 0;
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            removed = (int) pending.size();
+            pending.clear();
+        }
+        device.addPending (-removed);
+    }
+
+    void startBackgroundThread() override
+    {
+        const std::lock_guard<std::mutex> s (threadControlLock);
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            if (running && ! shouldStop)
+                return;
+
+            // Restarted from inside its own run loop: it just carries on.
+            if (running && thread.get_id() == std::this_thread::get_id())
+            {
+                shouldStop = false;
+                return;
+            }
+        }
+        if (thread.joinable())
+            thread.join();
+
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            running = true;
+            shouldStop = false;
+        }
+        thread = std::thread ([this] { run(); });
+    }
+
+    void stopBackgroundThread() override
+    {
+        const std::lock_guard<std::mutex> s (threadControlLock);
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            shouldStop = true;
+        }
+        changed.notify_all();
+
+        // From the background thread itself (a receiver stopping its sender)
+        // the thread ends on its own; it is joined later.
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> l (lock);
+
+        while (! shouldStop)
+        {
+            if (pending.empty())
+            {
+                changed.wait (l);
+                continue;
+            }
+
+            const auto first = pending.begin();
+            const auto due = first->first;
+            const auto now = nowMs();
+
+            if (due > now)
+            {
+                changed.wait_for (l, std::chrono::duration<double, std::milli> (due - now));
+                continue;
+            }
+
+            const auto message = first->second;
+            pending.erase (first);
+
+            l.unlock();
+            if (due > now - lateLimitMs)
+                device.send (message);
+            device.addPending (-1);
+            l.lock();
+        }
+
+        // As with juce::MidiOutput, stopping the thread discards what is still queued.
+        const auto removed = (int) pending.size();
+        pending.clear();
+        running = false;
+        l.unlock();
+        device.addPending (-removed);
+    }
+
+    VirtualOutputDevice& device;
+
+    std::mutex threadControlLock; // start/stop from several threads
+    std::mutex lock;
+    std::condition_variable changed;
+    std::multimap<double, juce::MidiMessage> pending; // by due time in ms
+    bool running = false;
+    bool shouldStop = false;
+    std::thread thread;
+};
+
+VirtualOutputDevice::VirtualOutputDevice (const juce::String& deviceName, Receiver r)
+    : name (deviceName), receiver (std::move (r))
+{
+}
+
+void VirtualOutputDevice::setReceiver (Receiver newReceiver)
+{
+    const std::lock_guard<std::recursive_mutex> l (sendLock);
+    receiver = std::move (newReceiver);
+}
+
+void VirtualOutputDevice::send (const juce::MidiMessage& message)
+{
+    const std::lock_guard<std::recursive_mutex> l (sendLock);
+    if (receiver)
+        receiver (message);
+}
+
+void VirtualOutputDevice::addPending (int count)
+{
+    if (count == 0)
+        return;
+
+    {
+        const std::lock_guard<std::mutex> l (idleLock);
+        numPending += count;
+    }
+    idleChanged.notify_all();
+}
+
+bool VirtualOutputDevice::waitUntilIdle (int timeoutMs)
+{
+    std::unique_lock<std::mutex> l (idleLock);
+    return idleChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return numPending == 0; });
+}
+
+int VirtualOutputDevice::getNumPending() const
+{
+    const std::lock_guard<std::mutex> l (idleLock);
+    return numPending;
+}
+
+//==============================================================================
+VirtualMidiPlatform::VirtualMidiPlatform() = default;
+VirtualMidiPlatform::~VirtualMidiPlatform() = default;
+
+VirtualInputDevice& VirtualMidiPlatform::createInput (const juce::String& name)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    inputs.push_back (std::make_unique<VirtualInputDevice> (name));
+    return *inputs.back();
+}
+
+VirtualOutputDevice& VirtualMidiPlatform::createOutput (const juce::String& name, VirtualOutputDevice::Receiver receiver)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    outputs.push_back (std::make_unique<VirtualOutputDevice> (name, std::move (receiver)));
+    return *outputs.back();
+}
+
+VirtualInputDevice* VirtualMidiPlatform::findInput (const juce::String& name) const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    for (const auto& device : inputs)
+        if (device->getName() == name)
+            return device.get();
+    return nullptr;
+}
+
+VirtualOutputDevice* VirtualMidiPlatform::findOutput (const juce::String& name) const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    for (const auto& device : outputs)
+        if (device->getName() == name)
+            return device.get();
+    return nullptr;
+}
+
+juce::StringArray VirtualMidiPlatform::getInputNames()
+{
+    const std::lock_guard<std::mutex> l (lock);
+    juce::StringArray names;
+    for (const auto& device : inputs)
+        names.add (device->getName());
+    return names;
+}
+
+juce::StringArray VirtualMidiPlatform::getOutputNames()
+{
+    const std::lock_guard<std::mutex> l (lock);
+    juce::StringArray names;
+    for (const auto& device : outputs)
+        names.add (device->getName());
+    return names;
+}
+
+std::unique_ptr<MidiInputPort> VirtualMidiPlatform::openInput (int index, MidiPortCallback& callback, int portId)
+{
+    VirtualInputDevice* device = nullptr;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        if (index < 0 || index >= (int) inputs.size())
+            return nullptr;
+        device = inputs[(std::size_t) index].get();
+    }
+    return std::make_unique<VirtualInputPort> (*device, callback, portId);
+}
+
+std::unique_ptr<MidiOutputPort> VirtualMidiPlatform::openOutput (int index)
+{
+    VirtualOutputDevice* device = nullptr;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        if (index < 0 || index >= (int) outputs.size())
+            return nullptr;
+        device = outputs[(std::size_t) index].get();
+    }
+    return std::make_unique<VirtualOutputPort> (*device);
+}

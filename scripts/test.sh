@@ -3,7 +3,9 @@
 #  1. the release build: plug-in formats, tools and the test executable, which
 #     CTest runs twice: as built, and with our code under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (test names starting "asan.");
-#  2. the factory data check (the committed resource matches its recipe).
+#  2. the factory data check (the committed resource matches its recipe);
+#  3. the thread stress test under ThreadSanitizer (a second tree that builds
+#     only the headless core and that test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +19,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Factory data reproduces from its recipe"
 bash tools/check_factory.sh build
+
+echo "== Thread stress test under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=thread \
+    -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_ASAN_TESTS=OFF > /dev/null
+cmake --build build-tsan -j "$jobs" --target vantor_stress_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/vantor_stress_tests
 
 echo "== All tests passed"

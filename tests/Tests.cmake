@@ -43,3 +43,14 @@ vantor_add_tests("")
 if(VANTOR_ASAN_TESTS)
     vantor_add_tests("_asan")
 endif()
+
+# The thread stress test needs only the headless core, so a ThreadSanitizer
+# build (-DVANTOR_SANITIZE=thread) builds just this target and the headless
+# JUCE modules.
+add_executable(vantor_stress_tests
+    tests/stress/test_thread_stress.cpp
+    tests/support/EmulatedProphet6.cpp
+    tests/TestMain.cpp)
+target_include_directories(vantor_stress_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vantor_stress_tests PRIVATE vantor_core GTest::gtest)
+gtest_discover_tests(vantor_stress_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -13,6 +13,7 @@ VantorAudioProcessor::VantorAudioProcessor()
     controllerState.editBufferChanged.addChangeListener (this);
     hostOutTaken.ensureSize (4096);
     clockBuffer.ensureSize (2048);
+    thruBuffer.ensureSize (4096);
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
@@ -137,8 +138,7 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
         const auto message = metadata.getMessage();
 
         if (state.thruHostToOut && state.Filter_MM_From_Host (message))
-            state.midiOut->Send_MESSAGE_AFTER (message, metadata.samplePosition,
-                                               (double) state.GetOffSet (state.sampleRateIndex), rate);
+            thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 
         if (state.hostMonitoring && state.Filter_MM_From_Host (message))
             state.SendH_Message (message);
@@ -147,6 +147,15 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
     }
 
     midi.clear();
+
+    // The block's pass-through goes out as one buffer, every event delayed by
+    // the output latency and kept at its place in the block; sent one by one,
+    // an event at sample 0 would leave undelayed, ahead of the others.
+    if (! thruBuffer.isEmpty())
+    {
+        state.midiOut->Send_BUFFER_AFTER (thruBuffer, (double) state.GetOffSet (state.sampleRateIndex), rate);
+        thruBuffer.clear();
+    }
 
     {
         const juce::ScopedLock stateLock (state.lock);

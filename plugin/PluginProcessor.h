@@ -102,6 +102,7 @@ private:
     juce::CriticalSection processLock;
     std::vector<juce::AudioProcessorParameter*> hostParameters;
     juce::MidiBuffer hostOutTaken;   // reused each block, so the audio thread does not allocate
+    juce::MidiBuffer thruBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };

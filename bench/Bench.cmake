@@ -1,0 +1,10 @@
+# Benchmarks: a separate executable, never part of the test run.
+find_package(benchmark REQUIRED)
+
+add_executable(vantor_bench
+    bench/bench_main.cpp
+    bench/bench_midi.cpp
+    bench/bench_process_block.cpp
+    tests/support/EmulatedProphet6.cpp)
+target_include_directories(vantor_bench PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vantor_bench PRIVATE vantor_plugin_lib benchmark::benchmark)

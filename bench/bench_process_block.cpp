@@ -1,0 +1,158 @@
+// processBlock with the clock running and host MIDI in every block: time per
+// block against the block's real-time budget, and heap allocations per block
+// when there is nothing to send.
+
+#include "plugin/PluginProcessor.h"
+#include "state/VirtualMidiPlatform.h"
+#include "support/RecordingMidiPlatform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    thread_local bool countingAllocations = false;
+    thread_local long allocations = 0;
+}
+
+void* operator new (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+    // A host transport that advances block by block.
+    struct Transport : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo p;
+            p.setBpm (bpm);
+            p.setIsPlaying (playing);
+            p.setPpqPosition (ppq);
+            p.setTimeInSamples (samples);
+            return p;
+        }
+
+        void advance (int n, double rate)
+        {
+            if (! playing)
+                return;
+            ppq += n * bpm / 60.0 / rate;
+            samples += n;
+        }
+
+        double bpm = 120.0, ppq = 0.0;
+        juce::int64 samples = 0;
+        bool playing = true;
+    };
+
+    struct Rig
+    {
+        Rig (double rate, int blockSize, bool playing, bool withMidi)
+            : n (blockSize), sampleRate (rate), hostMidi (withMidi)
+        {
+            platform.createOutput ("Prophet 6 In", [] (const juce::MidiMessage&) {});
+            MidiPlatform::install (&platform);
+            processor = std::make_unique<VantorAudioProcessor>();
+            auto& state = processor->getState();
+            state.midiOut->Activate_Port (1);
+            state.clockOn = true;
+            transport.playing = playing;
+            processor->setPlayHead (&transport);
+            processor->setRateAndBufferSizeDetails (rate, blockSize);
+            processor->prepareToPlay (rate, blockSize);
+            buffer.setSize (2, blockSize);
+            midi.ensureSize (4096);
+        }
+
+        ~Rig()
+        {
+            processor->releaseResources();
+            processor.reset();
+            MidiPlatform::install (nullptr);
+        }
+
+        void block (int index)
+        {
+            midi.clear();
+            if (hostMidi)
+                for (int e = 0; e < 16; ++e)
+                {
+                    const int note = (index + e) % 128;
+                    midi.addEvent (e % 2 == 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100)
+                                              : juce::MidiMessage::noteOff (1, note), (e * n) / 16);
+                }
+            processor->processBlock (buffer, midi);
+            transport.advance (n, sampleRate);
+        }
+
+        const int n;
+        const double sampleRate;
+        const bool hostMidi;
+        VirtualMidiPlatform platform;
+        Transport transport;
+        std::unique_ptr<VantorAudioProcessor> processor;
+        juce::AudioBuffer<float> buffer;
+        juce::MidiBuffer midi;
+    };
+}
+
+static void BM_ProcessBlock (benchmark::State& s)
+{
+    const int n = (int) s.range (0);
+    const double rate = (double) s.range (1);
+    Rig rig (rate, n, true, true);
+
+    std::vector<double> us;
+    int index = 0;
+    for (auto _ : s)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        rig.block (index++);
+        us.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+    }
+
+    std::sort (us.begin(), us.end());
+    const double budgetUs = n / rate * 1.0e6;
+    s.counters["median_us"] = us[us.size() / 2];
+    s.counters["p99_us"] = us[std::min (us.size() - 1, us.size() * 99 / 100)];
+    s.counters["budget_us"] = budgetUs;
+    s.counters["median_pct_of_budget"] = 100.0 * us[us.size() / 2] / budgetUs;
+    s.counters["p99_pct_of_budget"] = 100.0 * us[std::min (us.size() - 1, us.size() * 99 / 100)] / budgetUs;
+}
+BENCHMARK (BM_ProcessBlock)->Args ({ 64, 48000 })->Args ({ 64, 96000 })->Args ({ 512, 48000 })->Args ({ 512, 96000 })
+    ->Iterations (20000)->Unit (benchmark::kMicrosecond);
+
+// Nothing to send: transport stopped, no host MIDI.
+static void BM_ProcessBlockIdleAllocations (benchmark::State& s)
+{
+    Rig rig (96000.0, 64, false, false);
+    for (int i = 0; i < 10; ++i)
+        rig.block (i);   // the first stopped block sends Stop and a song position
+
+    long total = 0;
+    int index = 0;
+    for (auto _ : s)
+    {
+        allocations = 0;
+        countingAllocations = true;
+        rig.block (index++);
+        countingAllocations = false;
+        total += allocations;
+    }
+    s.counters["allocations_per_block"] = (double) total / (double) s.iterations();
+}
+BENCHMARK (BM_ProcessBlockIdleAllocations)->Iterations (10000);

@@ -144,3 +144,53 @@ TEST (SettingsFile, WriteModeRecreatesAMissingFileFromDefaults)
     EXPECT_EQ (state.getINI_int8Val (7), 0) << "the defaults replace the record when the file went missing";
     EXPECT_EQ (readAll (folder.settingsFile()).size(), 400u);
 }
+
+TEST (SettingsFile, ActivatingThePortsInitialisesTheLatencySlots)
+{
+    TempSettingsFolder folder;
+    MidiCntrState state;
+    state.ActivatePorts();
+
+    const auto* b = static_cast<const std::uint8_t*> (state.settingsBytes.getData());
+    EXPECT_EQ (ByteArray (b + 68, b + 72), (ByteArray { 0x00, 0x00, 0x01, 0x4D }));
+    EXPECT_EQ (ByteArray (b + 196, b + 200), (ByteArray { 0x00, 0x00, 0x01, 0x92 }));
+    EXPECT_EQ (state.getINI_int32Val (172), 0);
+    // Only hosts of types 6 and 10 use the stored mode; this one is neither.
+    EXPECT_EQ (state.syncMode, 0);
+    EXPECT_EQ (state.GetOffSet (3), 0);
+
+    state.SetSyncModes (402, { 1, 2, 3, 4, 5, 6, 7 });
+    EXPECT_EQ (state.GetOffSet (3), 31) << "MEDIUM at 96 kHz";
+    EXPECT_EQ (state.getINI_int32Val (200), 7);
+    state.SetSyncModes (400, { 1, 2, 3, 4, 5, 6, 7 });
+    EXPECT_EQ (state.GetOffSet (0), 7) << "USER";
+    state.SetSyncModes (0, { 10, 20 });
+    EXPECT_EQ (state.GetOffSet (1), 20);
+    EXPECT_EQ (state.GetOffSet (2), 0) << "missing values are 0";
+    state.SetSyncModes (999, {});
+    EXPECT_EQ (state.GetOffSet (1), 0);
+}
+
+TEST (SettingsFile, ActivatePortsTakesTheSwitchesAndDropsADuplicateControllerPort)
+{
+    TempSettingsFolder folder;
+    auto bytes = ByteArray (400, 0);
+    bytes[0] = 3;
+    bytes[2] = 3;
+    bytes[6] = 2;
+    bytes[7] = 1;
+    bytes[8] = 1;
+    bytes[10] = 1;
+    bytes[11] = 1;
+    ASSERT_TRUE (testbytes::writeFile (folder.settingsFile(), bytes));
+
+    MidiCntrState state;
+    state.ActivatePorts();
+    EXPECT_EQ (state.getINI_int8Val (2), 0);
+    EXPECT_FALSE (state.isControllerOpen());
+    EXPECT_TRUE (state.clockOn);
+    EXPECT_TRUE (state.thruInToHost);
+    EXPECT_TRUE (state.progChangeAutomation);
+    EXPECT_FALSE (state.hostMonitoring) << "monitoring always starts off";
+    EXPECT_TRUE (state.thruHostToOut) << "pass-through always starts on";
+}

@@ -266,6 +266,8 @@ private:
     void InitializeMe();
     void makeBanks();
     void assembleSysex (const juce::MidiMessage& message);
+    // Keeps noteState for a note on or off; false for any other message.
+    bool trackNote (const juce::MidiMessage& message);
     void appendToHost (const juce::MidiMessage& message);
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);

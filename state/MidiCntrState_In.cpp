@@ -87,19 +87,8 @@ bool MidiCntrState::Filter_MM_From_MidiIn (const juce::MidiMessage& message)
     if (message.isSysEx())
         return false;
 
-    if (message.isNoteOn())
-    {
-        const juce::ScopedLock sl (lock);
-        noteState[(size_t) message.getNoteNumber()] = true;
+    if (trackNote (message))
         return true;
-    }
-
-    if (message.isNoteOff())
-    {
-        const juce::ScopedLock sl (lock);
-        noteState[(size_t) message.getNoteNumber()] = false;
-        return true;
-    }
 
     if (message.isController())
         return ! isNrpnController (message.getControllerNumber());

@@ -258,21 +258,20 @@ void MidiCntrState::HOST_SEND_PARAM (int index, int value)
     Send_PARAM (index, value, (double) GetOffSet (sampleRateIndex), sampleRate);
 }
 
+bool MidiCntrState::trackNote (const juce::MidiMessage& message)
+{
+    if (! message.isNoteOnOrOff())
+        return false;
+
+    const juce::ScopedLock sl (lock);
+    noteState[(size_t) message.getNoteNumber()] = message.isNoteOn();
+    return true;
+}
+
 bool MidiCntrState::Filter_MM_From_Host (const juce::MidiMessage& message)
 {
-    if (message.isNoteOn())
-    {
-        const juce::ScopedLock sl (lock);
-        noteState[(size_t) message.getNoteNumber()] = true;
+    if (trackNote (message))
         return true;
-    }
-
-    if (message.isNoteOff())
-    {
-        const juce::ScopedLock sl (lock);
-        noteState[(size_t) message.getNoteNumber()] = false;
-        return true;
-    }
 
     if (message.isController())
     {

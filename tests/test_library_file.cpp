@@ -2,6 +2,7 @@
 #include "state/MidiCntrState.h"
 #include "support/Bytes.h"
 #include "support/TempSettingsFolder.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@ namespace
         return testbytes::concat ({ ByteArray { 'Z', 'i', 'd', 'e', 'd', '1', '2', ' ', 'D', 'a', 't', 'a', '>' },
                                     testbytes::random (10 * 102400, seed),
                                     ByteArray { '<', 'Z', 'i', 'd', 'e', 'd', '1', '2', ' ', 'D', 'a', 't', 'a' } });
-    }
-
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-        return true;
     }
 }
 

@@ -170,8 +170,10 @@ namespace
             // JUCE's LV2 host ignores LV2_PATH: ask the bundle's folder for its URIs.
             hosted.format = std::make_unique<juce::LV2PluginFormat>();
             const juce::FileSearchPath path (juce::File (VANTOR_LV2_BUNDLE).getParentDirectory().getFullPathName());
+            // The world also knows the plug-ins installed on the machine: take ours.
             for (const auto& uri : hosted.format->searchPathsForPlugins (path, true, false))
-                hosted.format->findAllTypesForFile (found, uri);
+                if (uri == "https://vantor-audio.com/lv2/prophet6vantor")
+                    hosted.format->findAllTypesForFile (found, uri);
         }
 
         if (found.isEmpty())

@@ -29,8 +29,6 @@ void MidiCntrState::InitializeMe()
 {
     mainSettings.setSize ((size_t) mainSettingsSize, true);
     settingsBytes.setSize ((size_t) settingsSize, true);
-    noteState.fill (false);
-
     ReadWriteIni (0);
 
     const int channel = getINI_int8Val (6);
@@ -97,16 +95,13 @@ void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 
 void MidiCntrState::Internal_UpdInt (std::uint32_t word)
 {
-    {
-        const juce::ScopedLock sl (updateLock);
-        updateQueue.push_back (word);
-    }
-
     if (word == UpdateWords::wholeProgram)
         editBufferChanged.sendChangeMessage();
 
-    // Held while calling so a listener cannot be removed in the middle.
+    // One lock for the word and the listeners, held while calling them so a
+    // listener cannot be removed in the middle.
     const juce::ScopedLock sl (lock);
+    updateQueue.push_back (word);
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
         (*it)->handle_Update (this);
 }
@@ -114,7 +109,7 @@ void MidiCntrState::Internal_UpdInt (std::uint32_t word)
 std::vector<std::uint32_t> MidiCntrState::takeUpdates()
 {
     std::vector<std::uint32_t> taken;
-    const juce::ScopedLock sl (updateLock);
+    const juce::ScopedLock sl (lock);
     std::swap (taken, updateQueue);
     return taken;
 }
@@ -202,7 +197,8 @@ void MidiCntrState::SEND_HOST_DISPLAY()
 void MidiCntrState::Prepare_To_Play()
 {
     const juce::ScopedLock sl (lock);
-    noteState.fill (false);
+    for (auto& held : noteState)
+        held = false;
     hostOutBuffer.clear();
 }
 

@@ -257,9 +257,10 @@ public:
     // NRPN receive state (synthesizer input thread only).
     std::uint8_t rxNrpnMsb = 255, rxNrpnLsb = 255, rxDataMsb = 0, rxDataLsb = 0;
 
-    // Guards the listener list, noteState and hostOutBuffer.
+    // Guards the listener list, the update words and hostOutBuffer.
     juce::CriticalSection lock;
-    std::array<bool, 128> noteState {};
+    // Notes held; single flags written and read from any thread.
+    std::array<std::atomic<bool>, 128> noteState {};
     juce::MidiBuffer hostOutBuffer;
 
 private:
@@ -285,8 +286,7 @@ private:
     std::unique_ptr<HandlerComp> handler;
     std::vector<MidiCntrStateListener*> listeners;
 
-    juce::CriticalSection updateLock;
-    std::vector<std::uint32_t> updateQueue;
+    std::vector<std::uint32_t> updateQueue;   // under lock
 
     LibraryAutosave libraryAutosave;
 

@@ -263,7 +263,6 @@ bool MidiCntrState::trackNote (const juce::MidiMessage& message)
     if (! message.isNoteOnOrOff())
         return false;
 
-    const juce::ScopedLock sl (lock);
     noteState[(size_t) message.getNoteNumber()] = message.isNoteOn();
     return true;
 }

@@ -44,13 +44,14 @@ if(VANTOR_ASAN_TESTS)
     vantor_add_tests("_asan")
 endif()
 
-# The thread stress test needs only the headless core, so a ThreadSanitizer
-# build (-DVANTOR_SANITIZE=thread) builds just this target and the headless
-# JUCE modules.
+# The thread stress tests: the controller state alone and the whole
+# processor. A ThreadSanitizer tree (-DVANTOR_SANITIZE=thread) builds just
+# this target.
 add_executable(vantor_stress_tests
     tests/stress/test_thread_stress.cpp
+    tests/stress/test_processor_stress.cpp
     tests/support/EmulatedProphet6.cpp
     tests/TestMain.cpp)
 target_include_directories(vantor_stress_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(vantor_stress_tests PRIVATE vantor_core GTest::gtest)
+target_link_libraries(vantor_stress_tests PRIVATE vantor_plugin_lib GTest::gtest)
 gtest_discover_tests(vantor_stress_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

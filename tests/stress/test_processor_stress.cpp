@@ -1,0 +1,162 @@
+// The whole plug-in under three threads at once: the instrument turning knobs
+// and sending dumps at full speed (MIDI input thread), host automation and
+// the clock at 64-sample blocks (audio thread), and the editor's and
+// librarian's work (message thread). Run under ThreadSanitizer in CI.
+
+#include "plugin/PluginProcessor.h"
+#include "state/VirtualMidiPlatform.h"
+#include "support/EmulatedProphet6.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    constexpr int knobTurns = 2000;     // parameter 20 (NRPN 46) from the instrument
+    constexpr int blocks = 4000;        // host automation of parameter 19 (NRPN 45), one change a block
+    constexpr int dumps = 20;
+
+    struct PlayingTransport : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo p;
+            p.setBpm (140.0);
+            p.setIsPlaying (true);
+            p.setPpqPosition (ppq.load());
+            return p;
+        }
+        std::atomic<double> ppq { 0.0 };
+    };
+
+    std::vector<std::pair<int, int>> completedNrpns (const std::vector<ByteArray>& messages)
+    {
+        std::vector<std::pair<int, int>> done;
+        int msb = 127, lsb = 127, dataMsb = 0;
+        for (const auto& m : messages)
+        {
+            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
+                continue;
+            if (m[1] == 99) msb = m[2];
+            else if (m[1] == 98) lsb = m[2];
+            else if (m[1] == 6) dataMsb = m[2];
+            else if (m[1] == 38) done.emplace_back (msb * 128 + lsb, dataMsb * 128 + m[2]);
+        }
+        return done;
+    }
+}
+
+TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
+{
+    TempSettingsFolder folder;
+    VirtualMidiPlatform platform;
+    platform.createInput ("Prophet 6 Out");
+    platform.createOutput ("Prophet 6 In");
+    EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
+    MidiPlatform::install (&platform);
+
+    {
+        VantorAudioProcessor processor;
+        auto& state = processor.getState();
+        state.Activate_MIDI_IN (1);
+        state.midiOut->Activate_Port (1);
+        state.clockOn = true;
+
+        PlayingTransport transport;
+        processor.setPlayHead (&transport);
+        processor.setRateAndBufferSizeDetails (48000.0, 64);
+        processor.prepareToPlay (48000.0, 64);
+        state.takeUpdates();
+
+        std::atomic<bool> go { false };
+        std::atomic<int> finished { 0 };
+
+        std::thread instrument ([&] {
+            while (! go) std::this_thread::yield();
+            for (int i = 0; i < knobTurns; ++i)
+            {
+                if (i % (knobTurns / dumps) == 0)
+                    synth.sendProgramDump (2, i % 100);
+                synth.turnKnob (20, i % 200);
+            }
+            ++finished;
+        });
+
+        int lastAutomation = -1;
+        std::thread audio ([&] {
+            while (! go) std::this_thread::yield();
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
+            for (int b = 0; b < blocks; ++b)
+            {
+                lastAutomation = b % 128;
+                processor.getParameters()[21]->setValue ((float) lastAutomation / 164.0f);
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, b % 128, (juce::uint8) 90), 10);
+                processor.processBlock (buffer, midi);
+                transport.ppq = transport.ppq + 64.0 * 140.0 / 60.0 / 48000.0;
+            }
+            ++finished;
+        });
+
+        go = true;
+        std::vector<std::uint32_t> words;
+        for (int i = 0; finished < 2; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            if (i % 50 == 0)
+            {
+                state.banks[7]->SetData (i % 100, state.banks[0]->GetData (i % 100));
+                state.markLibraryChanged();
+            }
+            const auto w = state.takeUpdates();
+            words.insert (words.end(), w.begin(), w.end());
+        }
+
+        instrument.join();
+        audio.join();
+        platform.findInput ("Prophet 6 Out")->waitUntilDelivered (10000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);   // the hand-off and gesture ends
+        platform.findOutput ("Prophet 6 In")->waitUntilIdle (10000);
+        synth.waitUntilIdle (10000);
+        const auto w = state.takeUpdates();
+        words.insert (words.end(), w.begin(), w.end());
+
+        // Every dump posted its words once; every other word is a note or a
+        // change of one of the two parameters in play.
+        EXPECT_EQ (std::count (words.begin(), words.end(), 0x19000000u), dumps);
+        EXPECT_EQ (std::count (words.begin(), words.end(), 0x11000000u), dumps);
+        for (auto word : words)
+        {
+            const auto kind = word & 0xFF000000u;
+            if (kind == 0x10000000u)
+            {
+                const int index = (int) ((word >> 8) & 0xFFFF);
+                ASSERT_TRUE (index == 19 || index == 20) << std::hex << word;
+            }
+            else
+            {
+                ASSERT_TRUE (kind == 0x09000000u || kind == 0x19000000u || kind == 0x11000000u) << std::hex << word;
+            }
+        }
+
+        // The last knob turn and the last automation value won.
+        EXPECT_EQ (state.Program_Param_Get (20), (knobTurns - 1) % 200);
+        EXPECT_EQ (synth.getEditBuffer()[19], lastAutomation);
+
+        // The instrument saw only whole changes of those parameters, and the clock.
+        const auto received = synth.getReceivedMessages();
+        for (const auto& [number, value] : completedNrpns (received))
+            ASSERT_TRUE ((number == 45 && value <= 164) || (number == 46 && value < 200)) << number << " " << value;
+        EXPECT_GT (std::count_if (received.begin(), received.end(), [] (const ByteArray& m) { return m == ByteArray { 0xF8 }; }), 0);
+
+        processor.releaseResources();
+        processor.setPlayHead (nullptr);
+    }
+
+    MidiPlatform::install (nullptr);
+}

@@ -290,7 +290,7 @@ private:
             pending.erase (first);
 
             l.unlock();
-            if (due > now - lateLimitMs)
+            if (due > now - lateLimitMs || ! device.dropsLateMessages())
                 device.send (message);
             device.addPending (-1);
             l.lock();

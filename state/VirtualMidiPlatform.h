@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -127,6 +128,12 @@ public:
     // Messages of the timed queues of this device's ports not sent yet.
     int getNumPending() const;
 
+    // Like a real output, messages that come due more than 200 ms late are
+    // dropped; tests that check content rather than timing on a loaded
+    // machine turn that off.
+    void setDropsLateMessages (bool drop) { dropsLate = drop; }
+    bool dropsLateMessages() const { return dropsLate; }
+
     VirtualOutputDevice (const VirtualOutputDevice&) = delete;
     VirtualOutputDevice& operator= (const VirtualOutputDevice&) = delete;
 
@@ -147,6 +154,7 @@ private:
     mutable std::mutex idleLock;
     std::condition_variable idleChanged;
     int numPending = 0; // queued or being sent, over all ports
+    std::atomic<bool> dropsLate { true };
 };
 
 class VirtualMidiPlatform : public MidiPlatform

@@ -53,6 +53,8 @@ TEST (ThreadStress, InputAudioAndMessageThreadsAtOnce)
     platform.createInput ("Prophet 6 Out");
     platform.createOutput ("Prophet 6 In");
     EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
+    // The content is checked, not the timing: a late message must not vanish.
+    platform.findOutput ("Prophet 6 In")->setDropsLateMessages (false);
     MidiPlatform::install (&platform);
 
     {

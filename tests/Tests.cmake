@@ -7,7 +7,7 @@ include(GoogleTest)
 
 file(GLOB VANTOR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
 if(NOT VANTOR_BUILD_PLUGIN)
-    list(FILTER VANTOR_TEST_SOURCES EXCLUDE REGEX "test_plugin_hosting\\.cpp$")
+    list(FILTER VANTOR_TEST_SOURCES EXCLUDE REGEX "test_plugin_hosting[^/]*\\.cpp$")
 endif()
 
 function(vantor_add_tests suffix)

@@ -1,0 +1,286 @@
+// MIDI clock through processBlock, from a play head that moves as a host's
+// does: where each message lands in the queued blocks, with the output
+// latency and the sample rate they are timed at.
+
+#include "plugin/PluginProcessor.h"
+#include "support/RecordingMidiPlatform.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace
+{
+    using Bytes = std::vector<juce::uint8>;
+
+    const Bytes clockTick { 0xF8 };
+    const Bytes continueMsg { 0xFB };
+    const Bytes stopMsg { 0xFC };
+
+    Bytes songPosition (int sixteenths) { return { 0xF2, (juce::uint8) (sixteenths & 0x7F), (juce::uint8) ((sixteenths >> 7) & 0x7F) }; }
+
+    // A host transport: the position of the block being processed, moved on
+    // by the block's length after it.
+    class HostTransport : public juce::AudioPlayHead
+    {
+    public:
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            if (! present)
+                return {};
+
+            PositionInfo p;
+            if (hasTempo)
+                p.setBpm (bpm);
+            p.setPpqPosition (ppq);
+            p.setTimeInSamples (samples);
+            p.setIsPlaying (playing);
+            return p;
+        }
+
+        void advance (int n, double rate)
+        {
+            if (playing && hasTempo && bpm > 0.0)
+                ppq += n * bpm / 60.0 / rate;
+            samples += n;
+        }
+
+        bool present = true, hasTempo = true, playing = false;
+        double bpm = 120.0, ppq = 0.0;
+        juce::int64 samples = 0;
+    };
+
+    // Delays in ms for 44.1 (and unlisted rates), 48, 88.2, 96, 176.4 and
+    // 192 kHz: distinct, so a delay taken for the wrong rate shows.
+    const std::vector<int> latencies { 3, 5, 7, 11, 13, 17 };
+
+    double latencyAt (double rate)
+    {
+        const double listed[] = { 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+        for (size_t i = 0; i < std::size (listed); ++i)
+            if (rate == listed[i])
+                return latencies[i + 1];
+        return latencies[0];
+    }
+
+    struct Event
+    {
+        std::int64_t sample; // from the first block on
+        Bytes bytes;
+    };
+
+    class ClockRig
+    {
+    public:
+        ClockRig (double sampleRate, int blockSize) : rate (sampleRate), n (blockSize)
+        {
+            state.midiOut->Activate_Port (1);
+            state.clockOn = true;
+            state.SetSyncModes (0, latencies);
+            processor.setPlayHead (&transport);
+            processor.setRateAndBufferSizeDetails (rate, n);
+            processor.prepareToPlay (rate, n);
+            delayMs = latencyAt (rate);
+        }
+
+        ~ClockRig() { processor.releaseResources(); }
+
+        // One block as a host runs it; what it queued is checked for how it
+        // was queued and kept with its place in the whole run.
+        void block()
+        {
+            juce::AudioBuffer<float> audio (2, n);
+            juce::MidiBuffer midi;
+
+            const double before = juce::Time::getMillisecondCounterHiRes();
+            processor.processBlock (audio, midi);
+            const double after = juce::Time::getMillisecondCounterHiRes();
+
+            for (const auto& s : platform.takeSent())
+            {
+                EXPECT_FALSE (s.direct);
+                EXPECT_EQ (s.rate, rate) << "the queue spaces the messages at another rate";
+                EXPECT_GE (s.startMs, before + delayMs - 0.001);
+                EXPECT_LE (s.startMs, after + delayMs + 0.001);
+                EXPECT_GE (s.samplePosition, 0);
+                EXPECT_LT (s.samplePosition, n);
+                events.push_back ({ blocks * (std::int64_t) n + s.samplePosition, s.bytes });
+            }
+
+            transport.advance (n, rate);
+            ++blocks;
+        }
+
+        std::vector<Event> takeEvents()
+        {
+            auto taken = std::move (events);
+            events.clear();
+            return taken;
+        }
+
+        const double rate;
+        const int n;
+        TempSettingsFolder folder;
+        RecordingMidiPlatform platform;
+        ScopedMidiPlatform installed { platform };
+        VantorAudioProcessor processor;
+        MidiCntrState& state = processor.getState();
+        HostTransport transport;
+        double delayMs = 0.0;
+        std::int64_t blocks = 0;
+
+    private:
+        std::vector<Event> events;
+    };
+
+    std::vector<std::int64_t> samplesOf (const std::vector<Event>& events, const Bytes& kind)
+    {
+        std::vector<std::int64_t> out;
+        for (const auto& e : events)
+            if (e.bytes == kind)
+                out.push_back (e.sample);
+        return out;
+    }
+}
+
+// Ten seconds of transport: a stopped block (the host before play), playing
+// blocks, then stopped blocks. The clock of a block works from the position
+// the play head gave in the block before, so what the transport does in
+// block b shows in block b + 1.
+TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateBlockSizeAndTempo)
+{
+    const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    const int blockSizes[] = { 64, 512, 2048 };
+    const struct { double bpm, start; } tempi[] = { { 120.0, 0.0 }, { 133.7, 5.3 }, { 174.0, 1.1 } };
+
+    for (const double rate : rates)
+        for (const int n : blockSizes)
+            for (const auto& tempo : tempi)
+            {
+                SCOPED_TRACE (juce::String (tempo.bpm) + " bpm from quarter " + juce::String (tempo.start) + ", "
+                              + juce::String (rate) + " Hz, " + juce::String (n) + "-sample blocks");
+
+                ClockRig rig (rate, n);
+                rig.transport.bpm = tempo.bpm;
+                rig.transport.ppq = tempo.start;
+
+                rig.block(); // stopped
+                rig.transport.playing = true;
+                const auto playBlocks = (std::int64_t) std::ceil (10.0 * rate / n);
+                for (std::int64_t b = 0; b < playBlocks; ++b)
+                    rig.block();
+                rig.transport.playing = false;
+                const double stoppedAt = rig.transport.ppq;
+                for (int b = 0; b < 3; ++b)
+                    rig.block();
+
+                const auto events = rig.takeEvents();
+                const double samplesPerQuarter = 60.0 / tempo.bpm * rate;
+                const auto spc = (std::int64_t) std::round (60.0 * rate / (tempo.bpm * 24.0));
+
+                // Played from block 1 on, heard from block 2 on.
+                const std::int64_t firstClockBlockStart = 2 * (std::int64_t) n;
+                const std::int64_t endOfClocks = (playBlocks + 2) * (std::int64_t) n;
+                const auto songStart = (std::int64_t) std::floor (samplesPerQuarter * tempo.start + 0.5);
+
+                // The transport: told where it stands when the host has not
+                // played yet, continued on the next sixteenth, stopped at the end.
+                std::vector<Event> transportEvents;
+                for (const auto& e : events)
+                    if (e.bytes != clockTick)
+                        transportEvents.push_back (e);
+
+                ASSERT_EQ (transportEvents.size(), 5u);
+                EXPECT_EQ (transportEvents[0].sample, n);
+                EXPECT_EQ (transportEvents[0].bytes, stopMsg);
+                EXPECT_EQ (transportEvents[1].sample, n);
+                EXPECT_EQ (transportEvents[1].bytes, songPosition ((int) std::ceil (4.0 * tempo.start)));
+
+                const double resumeAt = std::ceil (4.0 * tempo.start) / 4.0;
+                EXPECT_EQ (transportEvents[2].bytes, continueMsg);
+                EXPECT_NEAR ((double) transportEvents[2].sample,
+                             (double) firstClockBlockStart + (resumeAt - tempo.start) * samplesPerQuarter, 1.0);
+
+                EXPECT_EQ (transportEvents[3].sample, endOfClocks);
+                EXPECT_EQ (transportEvents[3].bytes, stopMsg);
+                EXPECT_EQ (transportEvents[4].sample, endOfClocks);
+                EXPECT_EQ (transportEvents[4].bytes, songPosition ((int) std::ceil (4.0 * stoppedAt)));
+
+                // The ticks: on the song's grid of spc samples, every one of
+                // them, none twice, across every block boundary.
+                const auto clocks = samplesOf (events, clockTick);
+                ASSERT_FALSE (clocks.empty());
+                EXPECT_GE (clocks.front(), firstClockBlockStart);
+                EXPECT_LT (clocks.front(), firstClockBlockStart + spc);
+                EXPECT_EQ ((songStart + clocks.front() - firstClockBlockStart) % spc, 0) << "first tick at " << clocks.front();
+
+                int offGrid = 0;
+                std::int64_t firstOff = -1;
+                for (size_t i = 1; i < clocks.size(); ++i)
+                    if (clocks[i] - clocks[i - 1] != spc && offGrid++ == 0)
+                        firstOff = clocks[i];
+                EXPECT_EQ (offGrid, 0) << "first tick off the grid at sample " << firstOff;
+
+                EXPECT_LT (clocks.back(), endOfClocks);
+                EXPECT_GT (clocks.back(), endOfClocks - 1 - spc) << "ticks missing at the end";
+
+                if (HasFailure())
+                    return; // one combination's detail is enough
+            }
+}
+
+// A play head without a usable tempo, none at all, a clock switched off or a
+// closed port: no clock and no Continue reach the instrument, and nothing
+// divides by zero (the sanitizer build would stop at it). Once the tempo is
+// usable again the clock runs, which shows the rig would have seen ticks.
+TEST (ClockTransport, NoTempoNoPlayHeadNoClockSwitchOrNoPortStartNoClock)
+{
+    const struct
+    {
+        const char* what;
+        void (*setUp) (ClockRig&);
+    } cases[] = {
+        { "tempo 0", [] (ClockRig& r) { r.transport.bpm = 0.0; } },
+        { "negative tempo", [] (ClockRig& r) { r.transport.bpm = -120.0; } },
+        { "tempo not a number", [] (ClockRig& r) { r.transport.bpm = std::numeric_limits<double>::quiet_NaN(); } },
+        { "infinite tempo", [] (ClockRig& r) { r.transport.bpm = std::numeric_limits<double>::infinity(); } },
+        { "no tempo in the position", [] (ClockRig& r) { r.transport.hasTempo = false; } },
+        { "play head without a position", [] (ClockRig& r) { r.transport.present = false; } },
+        { "no play head", [] (ClockRig& r) { r.processor.setPlayHead (nullptr); } },
+        { "clock switched off", [] (ClockRig& r) { r.state.clockOn = false; } },
+        { "output port closed", [] (ClockRig& r) { r.state.midiOut->Deactivate_Port(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ClockRig rig (48000.0, 256);
+        rig.transport.playing = true;
+        c.setUp (rig);
+
+        for (int b = 0; b < 200; ++b)
+            rig.block();
+        const auto events = rig.takeEvents();
+        EXPECT_TRUE (samplesOf (events, clockTick).empty());
+        EXPECT_TRUE (samplesOf (events, continueMsg).empty());
+    }
+
+    ClockRig rig (48000.0, 256);
+    rig.transport.playing = true;
+    rig.transport.bpm = 0.0;
+    for (int b = 0; b < 20; ++b)
+        rig.block();
+    rig.transport.bpm = 120.0;
+    for (int b = 0; b < 20; ++b)
+        rig.block();
+    // 120 bpm at 48 kHz: a tick every 1000 samples, in the 19 blocks after
+    // the one that still worked from tempo 0.
+    const auto events = rig.takeEvents();
+    EXPECT_EQ (samplesOf (events, continueMsg).size(), 1u);
+    EXPECT_GE (samplesOf (events, clockTick).size(), 4u);
+}

@@ -212,9 +212,13 @@ void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
     }
     else if (message.isProgramChange())
     {
+        // Programs 0-99 only, as from the instrument.
         const int number = message.getProgramChangeNumber();
-        state.currentProgram = number;
-        state.PROGRAM_MESSAGE (state.currentBank * 100 + number, true, true, false, false);
+        if (number < Bank_Program::numPrograms)
+        {
+            state.currentProgram = number;
+            state.PROGRAM_MESSAGE (state.currentBank * 100 + number, true, true, false, false);
+        }
         state.Internal_ProgramChange (channel, number);
     }
 }

@@ -163,8 +163,14 @@ void MidiCntrState::Receive_MIDI_NRPN_COMM (int dataLsb)
 
 void MidiCntrState::Receive_MIDI_PRG_NO (int channel, int program)
 {
-    currentProgram = program;
-    PROGRAM_MESSAGE (currentBank * 100 + program, true, false, progChangeAutomation, false);
+    // A bank holds programs 0-99: a higher number would select a program of
+    // the next bank and spoil the next bank select.
+    if (program < Bank_Program::numPrograms)
+    {
+        currentProgram = program;
+        PROGRAM_MESSAGE (currentBank * 100 + program, true, false, progChangeAutomation, false);
+    }
+
     Internal_UpdInt (UpdateWords::programChange + UpdateWords::channelBits (channel) + (std::uint32_t) program);
 }
 

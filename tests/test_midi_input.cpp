@@ -353,3 +353,18 @@ TEST_F (MidiInput, BankTransmissionSendsOneDumpPerTick)
     const auto words = state.takeUpdates();
     EXPECT_EQ (words.back(), 0x16000000u);
 }
+
+TEST_F (MidiInput, ProgramChangesAbove99SelectNothing)
+{
+    fromSynth (cc (32, 9));
+    fromSynth (juce::MidiMessage::programChange (1, 5));
+    const auto shown = state.editBuffer->Patch_Get();
+    fromSynth (juce::MidiMessage::programChange (1, 127));
+    EXPECT_EQ (state.currentProgram, 5);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), shown);
+
+    // The next bank select keeps the program number in range.
+    fromSynth (cc (32, 2));
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 205);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), state.banks[2]->GetData (5));
+}

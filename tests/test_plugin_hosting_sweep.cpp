@@ -241,14 +241,9 @@ TEST_P (HostingSweep, TenThousandRandomBlocksWithRandomHostMidi)
     EXPECT_EQ (loudBlocks, 0);
     EXPECT_EQ (outsideTheBlock, 0) << "MIDI for the host outside its block";
 
-    // Still selecting programs. The run may have ended on a Program Change
-    // above 99, a number no bank holds, which the next CC 32 would carry into
-    // the bank; a Program Change within a bank comes first.
+    // Still selecting programs, whatever program changes the run ended on.
     const auto record = factoryProgram (2, 5);
     ASSERT_EQ (record.size(), (size_t) recordSize);
-    midi.clear();
-    midi.addEvent (juce::MidiMessage::programChange (1, 0), 0);
-    plugin().processBlock (buffer, midi);
     selectByMidi (2, 5);
     settleUntil (plugin(), [&] { return hostShowsProgram (record); });
     expectProgramValues (params, record.data(), "selected after the run");

@@ -6,6 +6,7 @@
 #include "plugin/PluginProcessor.h"
 #include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
+#include "support/NrpnStream.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +32,6 @@ namespace
         }
         std::atomic<double> ppq { 0.0 };
     };
-
-    std::vector<std::pair<int, int>> completedNrpns (const std::vector<ByteArray>& messages)
-    {
-        std::vector<std::pair<int, int>> done;
-        int msb = 127, lsb = 127, dataMsb = 0;
-        for (const auto& m : messages)
-        {
-            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-                continue;
-            if (m[1] == 99) msb = m[2];
-            else if (m[1] == 98) lsb = m[2];
-            else if (m[1] == 6) dataMsb = m[2];
-            else if (m[1] == 38) done.emplace_back (msb * 128 + lsb, dataMsb * 128 + m[2]);
-        }
-        return done;
-    }
 }
 
 TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)

@@ -5,6 +5,7 @@
 #include "state/MidiCntrState.h"
 #include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
+#include "support/NrpnStream.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +19,6 @@ namespace
     constexpr int audioChanges = 3000;    // host automation, parameter 19 (NRPN 45)
     constexpr int panelChanges = 3000;    // the editor, parameter 23 (NRPN 49)
     constexpr int dumps = 40;             // program dumps from the instrument
-
-    struct Nrpn
-    {
-        int number, value;
-    };
-
-    // Replays the controllers the instrument received, as it would read them.
-    std::vector<Nrpn> completedNrpns (const std::vector<ByteArray>& messages)
-    {
-        std::vector<Nrpn> done;
-        int msb = 127, lsb = 127, dataMsb = 0;
-        for (const auto& m : messages)
-        {
-            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-                continue;
-            switch (m[1])
-            {
-                case 99: msb = m[2]; break;
-                case 98: lsb = m[2]; break;
-                case 6:  dataMsb = m[2]; break;
-                case 38: done.push_back ({ msb * 128 + lsb, dataMsb * 128 + m[2] }); break;
-                default: break;
-            }
-        }
-        return done;
-    }
 }
 
 TEST (ThreadStress, InputAudioAndMessageThreadsAtOnce)
@@ -139,10 +114,10 @@ TEST (ThreadStress, InputAudioAndMessageThreadsAtOnce)
         // The instrument only ever saw whole changes of the two parameters
         // sent to it, and ends with the last value of each.
         const auto nrpns = completedNrpns (synth.getReceivedMessages());
-        for (const auto& n : nrpns)
+        for (const auto& [number, value] : nrpns)
         {
-            ASSERT_TRUE (n.number == 45 || n.number == 49) << "NRPN " << n.number;
-            ASSERT_LE (n.value, n.number == 45 ? 127 : 164);
+            ASSERT_TRUE (number == 45 || number == 49) << "NRPN " << number;
+            ASSERT_LE (value, number == 45 ? 127 : 164);
         }
         EXPECT_EQ (synth.getEditBuffer()[19], lastAudioValue);
         EXPECT_EQ (synth.getEditBuffer()[23], lastPanelValue);

@@ -17,7 +17,9 @@ namespace
 
     juce::String signedOffset (int value)
     {
-        return juce::String (value - 127);
+        // A host may ask for the text of any value; the lowest ones would
+        // overflow in int.
+        return juce::String ((juce::int64) value - 127);
     }
 
     juce::String pitchBendRange (int value)

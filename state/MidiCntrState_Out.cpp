@@ -263,7 +263,9 @@ bool MidiCntrState::trackNote (const juce::MidiMessage& message)
     if (! message.isNoteOnOrOff())
         return false;
 
-    noteState[(size_t) message.getNoteNumber()] = message.isNoteOn();
+    // Malformed MIDI can carry a note byte above 127: such a note has no flag.
+    if (const int note = message.getNoteNumber(); juce::isPositiveAndBelow (note, (int) noteState.size()))
+        noteState[(size_t) note] = message.isNoteOn();
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     using Bytes = std::vector<juce::uint8>;
@@ -367,4 +369,14 @@ TEST_F (MidiInput, ProgramChangesAbove99SelectNothing)
     fromSynth (cc (32, 2));
     EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 205);
     EXPECT_EQ (state.editBuffer->Patch_Get(), state.banks[2]->GetData (5));
+}
+
+TEST_F (MidiInput, MalformedNoteBytesAreHarmless)
+{
+    // Note bytes above 127 (raw MIDI passed on unchecked) have no flag to set.
+    state.thruInToHost = true;
+    fromSynth (ByteArray { 0x90, 0xC8, 0x40 });
+    fromSynth (ByteArray { 0x80, 0xFF, 0x00 });
+    EXPECT_TRUE (state.Filter_MM_From_Host (raw (ByteArray { 0x90, 0xFE, 0x40 })));
+    EXPECT_EQ (ObjProgramClass::ParamCaption (21, std::numeric_limits<int>::min()), "-2147483775");
 }

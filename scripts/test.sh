@@ -4,8 +4,9 @@
 #     CTest runs twice: as built, and with our code under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (test names starting "asan.");
 #  2. the factory data check (the committed resource matches its recipe);
-#  3. the thread stress test under ThreadSanitizer (a second tree that builds
-#     only the headless core and that test).
+#  3. the thread stress tests under ThreadSanitizer (a second tree that builds
+#     only what they need);
+#  4. every fuzz target for a minute on its seed corpus (a clang tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,11 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SAN
     -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_ASAN_TESTS=OFF > /dev/null
 cmake --build build-tsan -j "$jobs" --target vantor_stress_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/vantor_stress_tests
+
+echo "== Fuzz smoke: every target for 60 s"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_BUILD_FUZZ=ON \
+    -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_BUILD_TESTS=OFF -DVANTOR_ASAN_TESTS=OFF > /dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_midi_input fuzz_sysex fuzz_files fuzz_chunks fuzz_host
+bash fuzz/run_smoke.sh build-fuzz 60
 
 echo "== All tests passed"

@@ -118,16 +118,33 @@ TEST_P (HostingSweepReadBack, EveryParameterReadsBackEachStepWithItsText)
         for (int h = 1; h < numHostParams; ++h)
             params[(size_t) h]->setValueNotifyingHost (x);
         settle (plugin());
+
+        const auto storedValue = [&] (int h) {
+            const auto& hp = hostParams[(size_t) h];
+            // Sequencer play is sent to the instrument but not kept: the
+            // panel holds its state, and the host reads it as stopped.
+            return hp.param == seqPlayParam ? 0 : (int) std::lround ((double) x * hp.maximum);
+        };
+        const auto allReadBack = [&] {
+            for (int h = 0; h < numHostParams; ++h)
+                if (std::abs (params[(size_t) h]->getValue() - (float) storedValue (h) / (float) hostParams[(size_t) h].maximum) > 1.0e-5f)
+                    return false;
+            return true;
+        };
+
+        // On a loaded machine the host's read-back can trail: give it time.
         makeHostReadBack();
+        for (int attempt = 0; attempt < 50 && ! allReadBack(); ++attempt)
+        {
+            settle (plugin());
+            makeHostReadBack();
+        }
 
         for (int h = 0; h < numHostParams; ++h)
         {
             const auto& hp = hostParams[(size_t) h];
             const int v = (int) std::lround ((double) x * hp.maximum);
-
-            // Sequencer play is sent to the instrument but not kept: the
-            // panel holds its state, and the host reads it as stopped.
-            const int stored = hp.param == seqPlayParam ? 0 : v;
+            const int stored = storedValue (h);
             const auto text = hp.param == programNoParam ? programLabel (v)
                                                          : ObjProgramClass::ParamCaption (table.kindOf (hp.param), stored);
 

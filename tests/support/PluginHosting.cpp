@@ -172,7 +172,7 @@ namespace hosting
 
     void settleUntil (juce::AudioPluginInstance& plugin, const std::function<bool()>& condition)
     {
-        for (int attempt = 0; attempt < 100 && ! condition(); ++attempt)
+        for (int attempt = 0; attempt < 500 && ! condition(); ++attempt)
             settle (plugin);
     }
 

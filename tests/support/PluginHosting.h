@@ -92,7 +92,7 @@ namespace hosting
     void settle (juce::AudioPluginInstance& plugin);
 
     // Values reach the host asynchronously; on a loaded machine that takes
-    // longer than one settle, so this waits (up to about two seconds).
+    // longer than one settle, so this waits (up to about ten seconds).
     void settleUntil (juce::AudioPluginInstance& plugin, const std::function<bool()>& condition);
 
     // Our 90 parameters, in host order: a VST3 adds Bypass and MIDI controller

@@ -228,7 +228,7 @@ namespace fuzzsupport
     //
     // The messages of a run are counted against a budget, so that one input
     // (all user banks in one-byte pieces, say) cannot take seconds.
-    constexpr int messagesPerRun = 10000;
+    constexpr int messagesPerRun = 4000;
 
     inline int& messagesThisRun()
     {

@@ -32,7 +32,7 @@ namespace fuzzsupport
             state.clockOn = true;
 
             processor->getStateInformation (initialChunk);
-            check (initialChunk.getSize() == (size_t) VantorAudioProcessor::wholeStateSize, "whole state of 102424 bytes");
+            check (initialChunk.getSize() == (size_t) VantorAudioProcessor::wholeStateSize, "whole state of 103473 bytes");
             editRecord = state.editBuffer->Patch_Get();
             programValue = state.params.getHostValue (ObjProgramClass::programNoParam);
             seqPlayValue = state.params.getHostValue (ObjProgramClass::seqPlayParam);

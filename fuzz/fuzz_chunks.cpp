@@ -48,7 +48,7 @@ namespace
         juce::MemoryBlock whole, current;
         processor.getStateInformation (whole);
         processor.getCurrentProgramStateInformation (current);
-        check (whole.getSize() == (size_t) VantorAudioProcessor::wholeStateSize, "whole state of 102424 bytes");
+        check (whole.getSize() == (size_t) VantorAudioProcessor::wholeStateSize, "whole state of 103473 bytes");
         check (current.getSize() == (size_t) VantorAudioProcessor::currentProgramStateSize, "current program of 1052 bytes");
         check (std::memcmp (whole.getData(), bankHeader, 24) == 0, "whole state header");
         check (std::memcmp (current.getData(), programHeader, 28) == 0, "current program header");
@@ -60,12 +60,22 @@ namespace
 
         // A chunk of its kind and size is taken as it is. (Checked before the
         // current-program getter, which stores the edit buffer in its slot.)
-        if (startsWith (chunk, bankHeader, 14) && chunk.size() >= (size_t) VantorAudioProcessor::wholeStateSize)
+        if (startsWith (chunk, bankHeader, 14) && chunk.size() >= (size_t) VantorAudioProcessor::programListSize)
         {
             juce::MemoryBlock whole;
             processor.getStateInformation (whole);
             check (std::memcmp (static_cast<const char*> (whole.getData()) + 24, chunk.data() + 24, 100 * 1024) == 0,
                    "restored programs are the chunk's");
+
+            // A whole edit part with a slot in the list is what the panel shows.
+            const auto* edit = chunk.data() + VantorAudioProcessor::programListSize;
+            if (chunk.size() >= (size_t) VantorAudioProcessor::wholeStateSize
+                && std::memcmp (edit, "Ph_6VantorEdit", 14) == 0 && edit[24] < 100)
+            {
+                check (processor.getCurrentProgram() == edit[24], "restored host slot is the chunk's");
+                check (processor.getState().editBuffer->Patch_Get() == ByteArray (edit + 25, edit + 25 + 1024),
+                       "the edit buffer shows the chunk's edit part");
+            }
         }
 
         checkGetters (processor);

@@ -74,7 +74,13 @@ public:
     // "U: 007", "F:512": the label of a program number.
     static juce::String get_BankProgram_name (int number);
 
-    static constexpr int wholeStateSize = 14 + 10 + 100 * 1024;    // 102424
+    // The whole state: the host's 100 programs, then what the panel shows
+    // (the selected host slot and the edit buffer), so that a reopened
+    // project sounds as it was saved. A reader of the program list alone
+    // stops after the programs; a chunk without the edit part still loads.
+    static constexpr int programListSize = 14 + 10 + 100 * 1024;   // 102424
+    static constexpr int editBufferPartSize = 14 + 10 + 1 + 1024;  // 1049
+    static constexpr int wholeStateSize = programListSize + editBufferPartSize; // 103473
     static constexpr int currentProgramStateSize = 18 + 10 + 1024; // 1052
 
     // The host's MIDI of one block: passed to the instrument and into the

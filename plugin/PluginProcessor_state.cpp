@@ -1,5 +1,5 @@
-// The state kept in the host's project: the host's 100 programs, and the one
-// program the host has selected.
+// The state kept in the host's project: the host's 100 programs (and what the
+// panel shows), and the one program the host has selected.
 
 #include "plugin/PluginProcessor.h"
 
@@ -9,6 +9,7 @@ namespace
 {
     constexpr const char* bankHeader = "Ph_6VantorBank";            // 14 bytes
     constexpr const char* programHeader = "Ph_6VantorSettings";     // 18 bytes
+    constexpr const char* editHeader = "Ph_6VantorEdit";            // 14 bytes
     constexpr const char* versionText = "Version100";               // 10 bytes
     constexpr int record = Bank_Program::recordSize;
 
@@ -29,21 +30,48 @@ void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         const auto program = controllerState.editBuffer->GetData (j);
         destData.append (program.data(), (size_t) record);
     }
+
+    // The edit buffer goes beside the programs, not into a host slot: what
+    // the panel shows need not be any slot's program (a library program, the
+    // basic program at start), and saving must not overwrite a slot with it.
+    destData.append (editHeader, std::strlen (editHeader));
+    destData.append (versionText, std::strlen (versionText));
+    const auto slot = (std::uint8_t) juce::jlimit (0, Bank_Program::numPrograms - 1, controllerState.hostProgram.load());
+    destData.append (&slot, 1);
+    const auto shown = controllerState.editBuffer->Patch_Get();
+    destData.append (shown.data(), (size_t) record);
 }
 
 void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk too short to fill every program is ignored as a whole.
-    if (! startsWith (data, sizeInBytes, bankHeader) || sizeInBytes < wholeStateSize)
+    if (! startsWith (data, sizeInBytes, bankHeader) || sizeInBytes < programListSize)
         return;
 
-    const auto* bytes = static_cast<const std::uint8_t*> (data) + 24;
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
 
     for (int j = 0; j < Bank_Program::numPrograms; ++j)
     {
-        const auto* start = bytes + j * record;
+        const auto* start = bytes + 24 + j * record;
         controllerState.editBuffer->SetData (j, ByteArray (start, start + record));
     }
+
+    // Only a complete edit part with a slot in the list brings the panel
+    // back; without one the panel keeps what it shows until the host
+    // selects a program.
+    const auto* edit = bytes + programListSize;
+    const int remaining = sizeInBytes - programListSize;
+
+    if (remaining < editBufferPartSize || ! startsWith (edit, remaining, editHeader))
+        return;
+
+    const int slot = edit[24];
+    if (slot >= Bank_Program::numPrograms)
+        return;
+
+    controllerState.hostProgram = slot;
+    controllerState.editBuffer->Patch_Set (ByteArray (edit + 25, edit + 25 + record));
+    controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
 void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

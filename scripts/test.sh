@@ -3,10 +3,12 @@
 #  1. the release build: plug-in formats, tools and the test executable, which
 #     CTest runs twice: as built, and with our code under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (test names starting "asan.");
-#  2. the factory data check (the committed resource matches its recipe);
-#  3. the thread stress tests under ThreadSanitizer (a second tree that builds
+#  2. the built VST3 and LV2 in Ardour 7, headless: a session created, saved,
+#     reopened and checked;
+#  3. the factory data check (the committed resource matches its recipe);
+#  4. the thread stress tests under ThreadSanitizer (a second tree that builds
 #     only what they need);
-#  4. every fuzz target for a minute on its seed corpus (a clang tree).
+#  5. every fuzz target for a minute on its seed corpus (a clang tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,9 @@ echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The plug-in in Ardour 7"
+bash tests/ardour/run.sh build
 
 echo "== Factory data reproduces from its recipe"
 bash tools/check_factory.sh build

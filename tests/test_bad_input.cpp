@@ -198,13 +198,13 @@ TEST (BadInput, HostChunks)
         EXPECT_EQ (state.editBuffer->Patch_Get(), shown) << c.name;
     }
 
-    processor.setStateInformation (nullptr, 102424);
+    processor.setStateInformation (nullptr, 103473);
     processor.setCurrentProgramStateInformation (nullptr, 1052);
     EXPECT_EQ (state.editBuffer->GetBankData(), slots);
 
     juce::MemoryBlock whole, program;
     processor.getStateInformation (whole);
     processor.getCurrentProgramStateInformation (program);
-    EXPECT_EQ (whole.getSize(), 102424u);
+    EXPECT_EQ (whole.getSize(), 103473u);
     EXPECT_EQ (program.getSize(), 1052u);
 }

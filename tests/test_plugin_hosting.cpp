@@ -251,6 +251,7 @@ namespace
         // private data after it.
         if (GetParam() == Format::lv2)
             EXPECT_EQ (chunkA.decoded.getSize(), (size_t) wholeStateSize);
+        EXPECT_EQ (std::string (bytes + programListSize, 24), "Ph_6VantorEditVersion100");
 
         const auto factory = factoryBank0();
         ASSERT_EQ (factory.getSize(), (size_t) numPrograms * recordSize);
@@ -291,7 +292,8 @@ namespace
         ASSERT_GE (chunkB.decoded.getSize(), (size_t) wholeStateSize);
         EXPECT_EQ (std::memcmp (chunkB.decoded.getData(), changed.getData(), (size_t) wholeStateSize), 0);
 
-        // The edit buffer keeps the basic program until the host selects one.
+        // The edit buffer shows what the saved one showed (the basic program
+        // of a fresh instance) until the host selects a program.
         expectProgramValues (paramsB, basicProgram.data(), "restored, before a selection");
 
         // Every host program selects one restored program, each a different

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     class Processor : public ::testing::Test
@@ -158,13 +160,14 @@ TEST_F (Processor, HostProgramList)
 TEST_F (Processor, WholeStateChunkRoundTrips)
 {
     const auto saved = wholeState();
-    ASSERT_EQ (saved.size(), 102424u);
+    ASSERT_EQ (saved.size(), 103473u);
     EXPECT_EQ (juce::String ((const char*) saved.data(), 14), "Ph_6VantorBank");
     EXPECT_EQ (juce::String ((const char*) saved.data() + 14, 10), "Version100");
     EXPECT_EQ (ByteArray (saved.begin() + 24 + 5 * 1024, saved.begin() + 24 + 6 * 1024), state.editBuffer->GetData (5));
 
-    // Another version text still loads; the panel keeps its program.
-    auto other = saved;
+    // The program list alone (as an older release saves it), with another
+    // version text: the programs load, the panel keeps its program.
+    ByteArray other (saved.begin(), saved.begin() + 102424);
     const auto programs = testbytes::random (100 * 1024, 12);
     std::copy (programs.begin(), programs.end(), other.begin() + 24);
     std::fill_n (other.begin() + 14, 10, 'z');
@@ -176,7 +179,66 @@ TEST_F (Processor, WholeStateChunkRoundTrips)
     EXPECT_TRUE (state.takeUpdates().empty());
 
     const auto resaved = wholeState();
-    EXPECT_TRUE (std::equal (resaved.begin() + 24, resaved.end(), programs.begin()));
+    EXPECT_TRUE (std::equal (resaved.begin() + 24, resaved.begin() + 102424, programs.begin()));
+}
+
+TEST_F (Processor, WholeStateBringsBackWhatThePanelShowed)
+{
+    // A library program on the panel, edited, while host slot 7 is selected:
+    // neither may be lost by saving, nor may slot 7 take the edited program.
+    processor.setCurrentProgram (7);
+    const auto slotSeven = state.editBuffer->GetData (7);
+    const auto library = testbytes::random (1024, 41);
+    state.editBuffer->Patch_Set (library);
+    state.Program_Param_Set (19, 99);
+    const auto edited = state.editBuffer->Patch_Get();
+
+    const auto saved = wholeState();
+    ASSERT_EQ (saved.size(), 103473u);
+    EXPECT_EQ (juce::String ((const char*) saved.data() + 102424, 24), "Ph_6VantorEditVersion100");
+    EXPECT_EQ (saved[102424 + 24], 7);
+    EXPECT_EQ (ByteArray (saved.begin() + 102424 + 25, saved.end()), edited);
+    EXPECT_EQ (state.editBuffer->GetData (7), slotSeven) << "saving wrote the edit buffer into the host slot";
+
+    // Reopened in a fresh instance: the list, the slot and the panel return.
+    VantorAudioProcessor reopened;
+    auto& again = reopened.getState();
+    again.takeUpdates();
+    reopened.setStateInformation (saved.data(), (int) saved.size());
+    EXPECT_EQ (reopened.getCurrentProgram(), 7);
+    EXPECT_EQ (again.editBuffer->Patch_Get(), edited);
+    EXPECT_EQ (again.editBuffer->GetData (7), slotSeven);
+    EXPECT_EQ (again.Program_Param_Get (19), 99);
+    EXPECT_EQ (again.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::wholeProgram });
+
+    juce::MemoryBlock block;
+    reopened.getStateInformation (block);
+    EXPECT_EQ (testbytes::fromBlock (block), saved);
+
+    // A broken edit part leaves the panel alone; the programs still load.
+    struct Case { const char* name; std::function<void (ByteArray&)> spoil; };
+    const Case cases[] = {
+        { "slot 100", [] (ByteArray& b) { b[102424 + 24] = 100; } },
+        { "slot 255", [] (ByteArray& b) { b[102424 + 24] = 255; } },
+        { "other header", [] (ByteArray& b) { b[102424] = 'X'; } },
+        { "cut by one byte", [] (ByteArray& b) { b.pop_back(); } },
+        { "header only", [] (ByteArray& b) { b.resize (102424 + 14); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        VantorAudioProcessor fresh;
+        auto& s = fresh.getState();
+        const auto freshShown = s.editBuffer->Patch_Get();
+        auto spoilt = saved;
+        c.spoil (spoilt);
+        s.takeUpdates();
+        fresh.setStateInformation (spoilt.data(), (int) spoilt.size());
+        EXPECT_EQ (s.editBuffer->GetData (7), slotSeven) << c.name;
+        EXPECT_EQ (s.editBuffer->Patch_Get(), freshShown) << c.name;
+        EXPECT_EQ (fresh.getCurrentProgram(), 0) << c.name;
+        EXPECT_TRUE (s.takeUpdates().empty()) << c.name;
+    }
 }
 
 TEST_F (Processor, CurrentProgramChunk)

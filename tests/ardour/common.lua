@@ -16,7 +16,11 @@ M.versionText = "Version100"
 M.headerSize = 24
 M.recordSize = 1024
 M.numPrograms = 100
-M.stateSize = M.headerSize + M.recordSize * M.numPrograms   -- 102424
+M.programListSize = M.headerSize + M.recordSize * M.numPrograms   -- 102424
+-- After the programs: "Ph_6VantorEdit" "Version100", the host slot, the edit buffer.
+M.editHeader = "Ph_6VantorEditVersion100"
+M.editPartSize = #M.editHeader + 1 + M.recordSize
+M.stateSize = M.programListSize + M.editPartSize                  -- 103473
 M.nameOffset = 107   -- of a program's name inside its record
 M.nameLength = 16
 
@@ -180,7 +184,14 @@ function M.chunkProblem (chunk)
     if #chunk < M.stateSize then return "only " .. #chunk .. " bytes" end
     if chunk:sub (1, #M.bankHeader) ~= M.bankHeader then return "header is " .. string.format ("%q", chunk:sub (1, 14)) end
     if chunk:sub (#M.bankHeader + 1, M.headerSize) ~= M.versionText then return "no version text" end
+    if chunk:sub (M.programListSize + 1, M.programListSize + #M.editHeader) ~= M.editHeader then return "no edit buffer part" end
     return nil
+end
+
+-- The edit buffer saved after the programs: its host slot and its record.
+function M.editPart (chunk)
+    local at = M.programListSize + #M.editHeader
+    return chunk:byte (at + 1), chunk:sub (at + 2, at + 1 + M.recordSize)
 end
 
 function M.record (chunk, slot)
@@ -201,7 +212,7 @@ function M.withProgramName (chunk, slot, name)
 end
 
 function M.programList (chunk)
-    return chunk:sub (1, M.stateSize)
+    return chunk:sub (1, M.programListSize)
 end
 
 --------------------------------------------------------------------------------

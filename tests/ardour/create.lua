@@ -166,15 +166,23 @@ local function main()
     if T.check (control ~= nil, "LV2: LPF CUTOFF property control found") then
         control:set_value (value, PBD.GroupControlDisposition.NoGroup)
         T.note ("LV2: LPF CUTOFF sent to the plug-in as patch:Set; Ardour 7 does not take in the float values a "
-                .. "JUCE LV2 reports back, so what the LV2 holds cannot be read from Lua")
+                .. "JUCE LV2 reports back, so what the LV2 holds is read from its saved state below")
     end
     T.sleep (0.5)
 
     T.check (Session:save_state ("", false, false, false, false, false) == 0, "second save")
-    local again, why = T.readVst3Chunk (sessionDir)
-    T.check ((why or T.chunkProblem (again)) == nil, "VST3: state chunk still well formed after the second save", why or T.chunkProblem (again))
-    again, why = T.readLv2Chunk (sessionDir)
-    T.check ((why or T.chunkProblem (again)) == nil, "LV2: state chunk still well formed after the second save", why or T.chunkProblem (again))
+    for _, format in ipairs ({ "VST3", "LV2" }) do
+        local again, why
+        if format == "VST3" then again, why = T.readVst3Chunk (sessionDir) else again, why = T.readLv2Chunk (sessionDir) end
+        local problem = why or T.chunkProblem (again)
+        T.check (problem == nil, format .. ": state chunk still well formed after the second save", problem)
+        if problem == nil then
+            local _, edit = T.editPart (again)
+            local saved = edit:byte (T.cutoffByte + 1)
+            T.check (saved == T.cutoffSet, format .. ": the saved edit buffer holds LPF CUTOFF " .. T.cutoffSet,
+                     "holds " .. tostring (saved))
+        end
+    end
 end
 
 local ok, err = pcall (main)

@@ -32,7 +32,7 @@ local function editSavedStates()
     assert (T.juceDecode (encoded) == newChunk, "JUCE text round trip")
     T.writeFile (ttlPath, ttl:sub (1, from - 1) .. '"' .. encoded .. '"' .. ttl:sub (to + 1))
 
-    return T.programList (newComp), T.programList (newChunk)
+    return newComp, newChunk
 end
 
 local function firstDifference (a, b)
@@ -43,7 +43,8 @@ local function firstDifference (a, b)
 end
 
 local function main()
-    local vst3List, lv2List = editSavedStates()
+    local vst3Saved, lv2Saved = editSavedStates()
+    local vst3List, lv2List = T.programList (vst3Saved), T.programList (lv2Saved)
     T.check (T.programName (vst3List, T.reloadSlot) == T.reloadNames.vst3
              and T.programName (lv2List, T.reloadSlot) == (T.reloadNames.lv2:gsub ("%s+$", "")),
              "program " .. T.reloadSlot .. " renamed in both saved states before reopening")
@@ -68,7 +69,7 @@ local function main()
     T.check (math.abs (got - want) < 0.5 / T.cutoffMax,
              string.format ("VST3: LPF CUTOFF back at %d (%.5f)", T.cutoffSet, want),
              string.format ("reads %.5f = %.1f", got, got * T.cutoffMax))
-    T.note ("LV2: the LPF CUTOFF value cannot be read back from Lua (see the create run); only its state is checked")
+    T.note ("LV2: the LPF CUTOFF value cannot be read back from Lua (see the create run); its state is checked below")
 
     T.check (Session:save_state ("", false, false, false, false, false) == 0, "save after reopening")
 
@@ -81,10 +82,23 @@ local function main()
 
     local lv2Chunk, whyL = T.readLv2Chunk (sessionDir)
     local problemL = whyL or T.chunkProblem (lv2Chunk)
-    T.check (problemL == nil and lv2Chunk == lv2List,
+    T.check (problemL == nil and T.programList (lv2Chunk) == lv2List,
              "LV2: the program list saved after reopening is the one in the session, byte for byte (program "
              .. T.reloadSlot .. " \"" .. T.reloadNames.lv2:gsub ("%s+$", "") .. "\")",
-             problemL or firstDifference (lv2Chunk, lv2List))
+             problemL or firstDifference (T.programList (lv2Chunk), lv2List))
+
+    -- What the panel showed came back with the project and was saved again.
+    for _, c in ipairs ({ { "VST3", vst3Chunk, vst3Saved, problemV }, { "LV2", lv2Chunk, lv2Saved, problemL } }) do
+        local format, chunk, saved, problem = c[1], c[2], c[3], c[4]
+        if problem == nil then
+            local slotNow, editNow = T.editPart (chunk)
+            local slotThen, editThen = T.editPart (saved)
+            T.check (slotNow == slotThen and editNow == editThen and editNow:byte (T.cutoffByte + 1) == T.cutoffSet,
+                     format .. ": the edit buffer (LPF CUTOFF " .. T.cutoffSet .. ") and host slot " .. tostring (slotThen)
+                     .. " came back and were saved again",
+                     string.format ("slot %s, LPF CUTOFF %s", tostring (slotNow), tostring (editNow:byte (T.cutoffByte + 1))))
+        end
+    end
 end
 
 local ok, err = pcall (main)

@@ -23,7 +23,10 @@ namespace hosting
     constexpr int numPrograms = 100;
     constexpr int recordSize = 1024;
     constexpr int chunkHeaderSize = 24; // "Ph_6VantorBank" + "Version100"
-    constexpr int wholeStateSize = chunkHeaderSize + numPrograms * recordSize;
+    constexpr int programListSize = chunkHeaderSize + numPrograms * recordSize;
+    // "Ph_6VantorEdit" + "Version100", the selected slot, the edit buffer.
+    constexpr int editPartSize = 24 + 1 + recordSize;
+    constexpr int wholeStateSize = programListSize + editPartSize;
 
     constexpr int programNoParam = 127;
     constexpr int seqPlayParam = 128;

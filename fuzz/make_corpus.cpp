@@ -355,6 +355,9 @@ namespace
         seeds["whole-and-current"] = Bytes().u8 (1 | 2 | 16).u24 ((int) whole.size()).add (whole).add (current).b;
         seeds["current-first"] = Bytes().u8 (1 | 2 | 64).u24 ((int) whole.size()).add (whole).add (current).b;
         seeds["whole-one-short"] = Bytes().u8 (1).u24 ((int) whole.size() - 1).add (ByteArray (whole.begin(), whole.end() - 1)).b;
+        // The program list without the edit part, as an older release saves it.
+        seeds["program-list-only"] = Bytes().u8 (1).u24 (VantorAudioProcessor::programListSize)
+                                         .add (ByteArray (whole.begin(), whole.begin() + VantorAudioProcessor::programListSize)).b;
         seeds["current-only"] = Bytes().u8 (2).u24 (0).add (current).b;
         seeds["current-one-short"] = Bytes().u8 (2).u24 (0).add (ByteArray (current.begin(), current.end() - 1)).b;
         seeds["headers-only"] = Bytes().u8 (1 | 2 | 4 | 8).u24 (0).b;

@@ -73,19 +73,21 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     controllerState.blockSize = n;
 
+    // The clock works from this block's own position: one read a block
+    // earlier is off by that block's length, which the clock takes for a
+    // relocation as soon as the host changes its block size.
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    if (auto* host = getPlayHead())
+        position = host->getPosition();
+
+    lastPosition = position.orFallback (juce::AudioPlayHead::PositionInfo {});
+
     Send_Clock (n);
     NewProcessNextMidiBuffer (midi, 0, n, rate);
 
     // The plug-in makes no sound: every output stays silent, even when the
     // host feeds audio into the inputs.
     buffer.clear();
-
-    // The clock of the next block works from the position read now.
-    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
-    if (auto* host = getPlayHead())
-        position = host->getPosition();
-
-    lastPosition = position.orFallback (juce::AudioPlayHead::PositionInfo {});
 }
 
 juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()

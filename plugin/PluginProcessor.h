@@ -87,8 +87,8 @@ public:
     // state, then replaced by what the state queued for the host.
     void NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample, int numSamples, double rate);
     void process_NextMidiEvent (const juce::MidiMessage& message);
-    // The MIDI clock of one block, from the position read at the end of the
-    // previous one.
+    // The MIDI clock of one block, from lastPosition: the play position
+    // processBlock read at the block's start.
     void Send_Clock (int numSamples);
 
 private:
@@ -98,7 +98,7 @@ private:
     void notifyHostOfAllValues();
     void timerCallback() override;
 
-    juce::AudioPlayHead::PositionInfo lastPosition;
+    juce::AudioPlayHead::PositionInfo lastPosition; // of the block being processed (stopped without a play head)
     MidiCntrState controllerState;
     int numHostParams = 0;
     std::vector<bool> gestureOpen;

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -77,22 +79,27 @@ namespace
     class ClockRig
     {
     public:
-        ClockRig (double sampleRate, int blockSize) : rate (sampleRate), n (blockSize)
+        // Blocks take the sizes in turn; the largest is the one prepared for.
+        ClockRig (double sampleRate, std::vector<int> blockSizes)
+            : rate (sampleRate), sizes (std::move (blockSizes))
         {
+            const int largest = *std::max_element (sizes.begin(), sizes.end());
             state.midiOut->Activate_Port (1);
             state.clockOn = true;
             state.SetSyncModes (0, latencies);
             processor.setPlayHead (&transport);
-            processor.setRateAndBufferSizeDetails (rate, n);
-            processor.prepareToPlay (rate, n);
+            processor.setRateAndBufferSizeDetails (rate, largest);
+            processor.prepareToPlay (rate, largest);
             delayMs = latencyAt (rate);
         }
 
         ~ClockRig() { processor.releaseResources(); }
 
+        void block() { block (sizes[(size_t) (blocks % (std::int64_t) sizes.size())]); }
+
         // One block as a host runs it; what it queued is checked for how it
         // was queued and kept with its place in the whole run.
-        void block()
+        void block (int n)
         {
             juce::AudioBuffer<float> audio (2, n);
             juce::MidiBuffer midi;
@@ -109,11 +116,19 @@ namespace
                 EXPECT_LE (s.startMs, after + delayMs + 0.001);
                 EXPECT_GE (s.samplePosition, 0);
                 EXPECT_LT (s.samplePosition, n);
-                events.push_back ({ blocks * (std::int64_t) n + s.samplePosition, s.bytes });
+                events.push_back ({ elapsed + s.samplePosition, s.bytes });
             }
 
             transport.advance (n, rate);
+            elapsed += n;
             ++blocks;
+        }
+
+        // Blocks in turn until at least `samples` more have run.
+        void run (std::int64_t samples)
+        {
+            for (const auto end = elapsed + samples; elapsed < end;)
+                block();
         }
 
         std::vector<Event> takeEvents()
@@ -124,7 +139,7 @@ namespace
         }
 
         const double rate;
-        const int n;
+        const std::vector<int> sizes;
         TempSettingsFolder folder;
         RecordingMidiPlatform platform;
         ScopedMidiPlatform installed { platform };
@@ -132,7 +147,7 @@ namespace
         MidiCntrState& state = processor.getState();
         HostTransport transport;
         double delayMs = 0.0;
-        std::int64_t blocks = 0;
+        std::int64_t blocks = 0, elapsed = 0; // elapsed: samples of all blocks run
 
     private:
         std::vector<Event> events;
@@ -146,34 +161,86 @@ namespace
                 out.push_back (e.sample);
         return out;
     }
+
+    // Everything but the clock ticks.
+    std::vector<Event> transportOnly (const std::vector<Event>& events)
+    {
+        std::vector<Event> out;
+        for (const auto& e : events)
+            if (e.bytes != clockTick)
+                out.push_back (e);
+        return out;
+    }
+
+    std::string describe (const std::vector<Event>& events)
+    {
+        std::string s;
+        for (const auto& e : events)
+        {
+            s += std::to_string (e.sample) + ":";
+            for (auto b : e.bytes)
+                s += " " + juce::String::toHexString ((int) b).toStdString();
+            s += "; ";
+        }
+        return s;
+    }
+
+    void expectEvents (const std::vector<Event>& actual, const std::vector<Event>& expected)
+    {
+        bool same = actual.size() == expected.size();
+        for (size_t i = 0; same && i < actual.size(); ++i)
+            same = actual[i].sample == expected[i].sample && actual[i].bytes == expected[i].bytes;
+        EXPECT_TRUE (same) << "got      " << describe (actual) << "\nexpected " << describe (expected);
+    }
+
+    // The samples from `from` to before `to` whose song sample is a multiple
+    // of spc, the song being at songAtFrom on sample `from`.
+    std::vector<std::int64_t> grid (std::int64_t songAtFrom, std::int64_t from, std::int64_t to, std::int64_t spc)
+    {
+        const auto phase = ((songAtFrom % spc) + spc) % spc;
+        std::vector<std::int64_t> out;
+        for (auto t = from + (phase == 0 ? 0 : spc - phase); t < to; t += spc)
+            out.push_back (t);
+        return out;
+    }
+
+    // The first tick missing, extra or off its sample is enough to tell.
+    void expectTicksAt (const std::vector<std::int64_t>& actual, const std::vector<std::int64_t>& expected)
+    {
+        const auto differ = std::mismatch (actual.begin(), actual.end(), expected.begin(), expected.end());
+        EXPECT_TRUE (differ.first == actual.end() && differ.second == expected.end())
+            << actual.size() << " ticks, " << expected.size() << " expected; first difference: tick "
+            << (differ.first == actual.end() ? std::string ("none") : std::to_string (*differ.first)) << ", expected "
+            << (differ.second == expected.end() ? std::string ("none") : std::to_string (*differ.second));
+    }
 }
 
 // Ten seconds of transport: a stopped block (the host before play), playing
-// blocks, then stopped blocks. The clock of a block works from the position
-// the play head gave in the block before, so what the transport does in
-// block b shows in block b + 1.
-TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateBlockSizeAndTempo)
+// blocks, then stopped blocks. The clock of a block works from that block's
+// own position, so what the transport does shows in the very block.
+TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateTempoAndBlockPattern)
 {
     const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
-    const int blockSizes[] = { 64, 512, 2048 };
+    const std::vector<int> blockPatterns[] = { { 64 }, { 512 }, { 2048 } };
     const struct { double bpm, start; } tempi[] = { { 120.0, 0.0 }, { 133.7, 5.3 }, { 174.0, 1.1 } };
 
     for (const double rate : rates)
-        for (const int n : blockSizes)
+        for (const auto& pattern : blockPatterns)
             for (const auto& tempo : tempi)
             {
                 SCOPED_TRACE (juce::String (tempo.bpm) + " bpm from quarter " + juce::String (tempo.start) + ", "
-                              + juce::String (rate) + " Hz, " + juce::String (n) + "-sample blocks");
+                              + juce::String (rate) + " Hz, blocks of " + juce::String (pattern.size() == 1 ? "" : "varying ")
+                              + juce::String (pattern.front()) + (pattern.size() == 1 ? "" : ", ...") + " samples");
 
-                ClockRig rig (rate, n);
+                ClockRig rig (rate, pattern);
                 rig.transport.bpm = tempo.bpm;
                 rig.transport.ppq = tempo.start;
 
                 rig.block(); // stopped
+                const auto playFrom = rig.elapsed;
                 rig.transport.playing = true;
-                const auto playBlocks = (std::int64_t) std::ceil (10.0 * rate / n);
-                for (std::int64_t b = 0; b < playBlocks; ++b)
-                    rig.block();
+                rig.run ((std::int64_t) (10.0 * rate));
+                const auto playTo = rig.elapsed;
                 rig.transport.playing = false;
                 const double stoppedAt = rig.transport.ppq;
                 for (int b = 0; b < 3; ++b)
@@ -182,52 +249,30 @@ TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateBlockSizeAnd
                 const auto events = rig.takeEvents();
                 const double samplesPerQuarter = 60.0 / tempo.bpm * rate;
                 const auto spc = (std::int64_t) std::round (60.0 * rate / (tempo.bpm * 24.0));
-
-                // Played from block 1 on, heard from block 2 on.
-                const std::int64_t firstClockBlockStart = 2 * (std::int64_t) n;
-                const std::int64_t endOfClocks = (playBlocks + 2) * (std::int64_t) n;
                 const auto songStart = (std::int64_t) std::floor (samplesPerQuarter * tempo.start + 0.5);
 
                 // The transport: told where it stands when the host has not
                 // played yet, continued on the next sixteenth, stopped at the end.
-                std::vector<Event> transportEvents;
-                for (const auto& e : events)
-                    if (e.bytes != clockTick)
-                        transportEvents.push_back (e);
-
-                ASSERT_EQ (transportEvents.size(), 5u);
-                EXPECT_EQ (transportEvents[0].sample, n);
+                const auto transportEvents = transportOnly (events);
+                ASSERT_EQ (transportEvents.size(), 5u) << describe (transportEvents);
+                EXPECT_EQ (transportEvents[0].sample, 0);
                 EXPECT_EQ (transportEvents[0].bytes, stopMsg);
-                EXPECT_EQ (transportEvents[1].sample, n);
+                EXPECT_EQ (transportEvents[1].sample, 0);
                 EXPECT_EQ (transportEvents[1].bytes, songPosition ((int) std::ceil (4.0 * tempo.start)));
 
                 const double resumeAt = std::ceil (4.0 * tempo.start) / 4.0;
                 EXPECT_EQ (transportEvents[2].bytes, continueMsg);
                 EXPECT_NEAR ((double) transportEvents[2].sample,
-                             (double) firstClockBlockStart + (resumeAt - tempo.start) * samplesPerQuarter, 1.0);
+                             (double) playFrom + (resumeAt - tempo.start) * samplesPerQuarter, 1.0);
 
-                EXPECT_EQ (transportEvents[3].sample, endOfClocks);
+                EXPECT_EQ (transportEvents[3].sample, playTo);
                 EXPECT_EQ (transportEvents[3].bytes, stopMsg);
-                EXPECT_EQ (transportEvents[4].sample, endOfClocks);
+                EXPECT_EQ (transportEvents[4].sample, playTo);
                 EXPECT_EQ (transportEvents[4].bytes, songPosition ((int) std::ceil (4.0 * stoppedAt)));
 
                 // The ticks: on the song's grid of spc samples, every one of
                 // them, none twice, across every block boundary.
-                const auto clocks = samplesOf (events, clockTick);
-                ASSERT_FALSE (clocks.empty());
-                EXPECT_GE (clocks.front(), firstClockBlockStart);
-                EXPECT_LT (clocks.front(), firstClockBlockStart + spc);
-                EXPECT_EQ ((songStart + clocks.front() - firstClockBlockStart) % spc, 0) << "first tick at " << clocks.front();
-
-                int offGrid = 0;
-                std::int64_t firstOff = -1;
-                for (size_t i = 1; i < clocks.size(); ++i)
-                    if (clocks[i] - clocks[i - 1] != spc && offGrid++ == 0)
-                        firstOff = clocks[i];
-                EXPECT_EQ (offGrid, 0) << "first tick off the grid at sample " << firstOff;
-
-                EXPECT_LT (clocks.back(), endOfClocks);
-                EXPECT_GT (clocks.back(), endOfClocks - 1 - spc) << "ticks missing at the end";
+                expectTicksAt (samplesOf (events, clockTick), grid (songStart, playFrom, playTo, spc));
 
                 if (HasFailure())
                     return; // one combination's detail is enough
@@ -259,7 +304,7 @@ TEST (ClockTransport, NoTempoNoPlayHeadNoClockSwitchOrNoPortStartNoClock)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ClockRig rig (48000.0, 256);
+        ClockRig rig (48000.0, { 256 });
         rig.transport.playing = true;
         c.setUp (rig);
 
@@ -270,7 +315,7 @@ TEST (ClockTransport, NoTempoNoPlayHeadNoClockSwitchOrNoPortStartNoClock)
         EXPECT_TRUE (samplesOf (events, continueMsg).empty());
     }
 
-    ClockRig rig (48000.0, 256);
+    ClockRig rig (48000.0, { 256 });
     rig.transport.playing = true;
     rig.transport.bpm = 0.0;
     for (int b = 0; b < 20; ++b)
@@ -278,9 +323,9 @@ TEST (ClockTransport, NoTempoNoPlayHeadNoClockSwitchOrNoPortStartNoClock)
     rig.transport.bpm = 120.0;
     for (int b = 0; b < 20; ++b)
         rig.block();
-    // 120 bpm at 48 kHz: a tick every 1000 samples, in the 19 blocks after
-    // the one that still worked from tempo 0.
+    // 120 bpm at 48 kHz: a tick every 1000 samples from the first block with
+    // the tempo on, found running at the song start (sample 5120).
     const auto events = rig.takeEvents();
-    EXPECT_EQ (samplesOf (events, continueMsg).size(), 1u);
-    EXPECT_GE (samplesOf (events, clockTick).size(), 4u);
+    expectEvents (transportOnly (events), { { 5120, songPosition (0) }, { 5120, continueMsg } });
+    expectTicksAt (samplesOf (events, clockTick), grid (0, 5120, 10240, 1000));
 }

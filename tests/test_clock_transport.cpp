@@ -27,7 +27,8 @@ namespace
     Bytes songPosition (int sixteenths) { return { 0xF2, (juce::uint8) (sixteenths & 0x7F), (juce::uint8) ((sixteenths >> 7) & 0x7F) }; }
 
     // A host transport: the position of the block being processed, moved on
-    // by the block's length after it.
+    // by the block's length after it. A looping host ends a block on the
+    // loop end (the rig splits it there) and goes on from the loop start.
     class HostTransport : public juce::AudioPlayHead
     {
     public:
@@ -42,18 +43,30 @@ namespace
             p.setPpqPosition (ppq);
             p.setTimeInSamples (samples);
             p.setIsPlaying (playing);
+            if (looping)
+            {
+                p.setIsLooping (true);
+                p.setLoopPoints (LoopPoints { loopStart, loopEnd });
+            }
             return p;
         }
 
         void advance (int n, double rate)
         {
             if (playing && hasTempo && bpm > 0.0)
+            {
                 ppq += n * bpm / 60.0 / rate;
+                if (looping && std::abs (ppq - loopEnd) * 60.0 / bpm * rate < 0.5)
+                    ppq = loopStart;
+            }
             samples += n;
         }
 
-        bool present = true, hasTempo = true, playing = false;
-        double bpm = 120.0, ppq = 0.0;
+        // Whole samples from the position to the loop end.
+        int samplesToLoopEnd (double rate) const { return (int) std::llround ((loopEnd - ppq) * 60.0 / bpm * rate); }
+
+        bool present = true, hasTempo = true, playing = false, looping = false;
+        double bpm = 120.0, ppq = 0.0, loopStart = 0.0, loopEnd = 0.0;
         juce::int64 samples = 0;
     };
 
@@ -75,6 +88,9 @@ namespace
         std::int64_t sample; // from the first block on
         Bytes bytes;
     };
+
+    // Hosts that split their cycles or vary them run blocks of these sizes in turn.
+    const std::vector<int> varyingBlocks { 64, 17, 512, 1, 2048, 333 };
 
     class ClockRig
     {
@@ -129,6 +145,13 @@ namespace
         {
             for (const auto end = elapsed + samples; elapsed < end;)
                 block();
+        }
+
+        // Blocks in turn, each cut short at the loop end as a looping host does.
+        void runLooping (std::int64_t samples)
+        {
+            for (const auto end = elapsed + samples; elapsed < end;)
+                block (std::min (sizes[(size_t) (blocks % (std::int64_t) sizes.size())], transport.samplesToLoopEnd (rate)));
         }
 
         std::vector<Event> takeEvents()
@@ -217,11 +240,13 @@ namespace
 
 // Ten seconds of transport: a stopped block (the host before play), playing
 // blocks, then stopped blocks. The clock of a block works from that block's
-// own position, so what the transport does shows in the very block.
+// own position, so what the transport does shows in the very block, also
+// when the host changes its block size from one block to the next: no
+// Stop, pointer or Continue while it runs on, and no tick off its sample.
 TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateTempoAndBlockPattern)
 {
     const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
-    const std::vector<int> blockPatterns[] = { { 64 }, { 512 }, { 2048 } };
+    const std::vector<int> blockPatterns[] = { { 64 }, { 512 }, { 2048 }, varyingBlocks };
     const struct { double bpm, start; } tempi[] = { { 120.0, 0.0 }, { 133.7, 5.3 }, { 174.0, 1.1 } };
 
     for (const double rate : rates)
@@ -277,6 +302,96 @@ TEST (ClockTransport, EveryClockOnItsSampleOverTenSecondsAtEveryRateTempoAndBloc
                 if (HasFailure())
                     return; // one combination's detail is enough
             }
+}
+
+// A relocation, playing or stopped, is told in the block whose position
+// moved, on its first sample; the ticks move onto the new position's grid
+// from that sample on. The blocks vary in size throughout.
+TEST (ClockTransport, RelocationIsAnsweredInTheBlockWhosePositionMoved)
+{
+    // 120 bpm at 48 kHz: 24000 samples a quarter, a tick every 1000.
+    ClockRig rig (48000.0, varyingBlocks);
+
+    rig.block(); // stopped at the song start
+    const auto playFrom = rig.elapsed;
+    rig.transport.playing = true;
+    rig.run (50000);
+
+    // A quarter sample past quarter 10.1, so that neither its song sample
+    // (242400) nor the Continue's is a tie: sixteenth 40.4 (pointer 41), and
+    // the Continue waits for quarter 10.25, 3599.75 samples on.
+    const auto jumpedAt = rig.elapsed;
+    rig.transport.ppq = 10.1 + 0.25 / 24000.0;
+    rig.run (30000);
+
+    const auto stoppedAt = rig.elapsed;
+    const double stoppedQuarter = rig.transport.ppq;
+    rig.transport.playing = false;
+    rig.run (3000);
+
+    // Moved while stopped: quarter 37.6 is sixteenth 150.4, pointer 151.
+    const auto movedAt = rig.elapsed;
+    rig.transport.ppq = 37.6;
+    rig.run (5000);
+
+    const auto events = rig.takeEvents();
+    expectEvents (transportOnly (events), {
+                                              { 0, stopMsg },
+                                              { 0, songPosition (0) },
+                                              { playFrom, continueMsg },
+                                              { jumpedAt, stopMsg },
+                                              { jumpedAt, songPosition (41) },
+                                              { jumpedAt + 3600, continueMsg },
+                                              { stoppedAt, stopMsg },
+                                              { stoppedAt, songPosition ((int) std::ceil (4.0 * stoppedQuarter)) },
+                                              { movedAt, stopMsg },
+                                              { movedAt, songPosition (151) },
+                                          });
+
+    auto expected = grid (0, playFrom, jumpedAt, 1000);
+    for (auto t : grid (242400, jumpedAt, stoppedAt, 1000))
+        expected.push_back (t);
+    expectTicksAt (samplesOf (events, clockTick), expected);
+}
+
+// A looping host whose blocks end on the loop end: each pass stops within a
+// clock of the loop end, and the jump back is told at once, on the first
+// sample of the loop start's block, and continued there.
+TEST (ClockTransport, LoopStopsBeforeItsEndAndContinuesOnTheFirstSampleBack)
+{
+    // 120 bpm at 48 kHz: quarters 4 to 8 are song samples 96000 to 192000,
+    // a tick every 1000.
+    ClockRig rig (48000.0, varyingBlocks);
+    rig.transport.ppq = rig.transport.loopStart = 4.0;
+    rig.transport.loopEnd = 8.0;
+    rig.transport.looping = true;
+
+    rig.block(); // stopped at the loop start: pointer 16
+    const auto playFrom = rig.elapsed;
+    rig.transport.playing = true;
+    rig.runLooping (2 * 96000 + 10000); // two passes and a little more
+    const auto end = rig.elapsed;
+
+    std::vector<Event> expected { { 0, stopMsg }, { 0, songPosition (16) }, { playFrom, continueMsg } };
+    std::vector<std::int64_t> ticks;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const auto passStart = playFrom + pass * 96000;
+        if (pass > 0)
+        {
+            expected.push_back ({ passStart, songPosition (16) });
+            expected.push_back ({ passStart, continueMsg });
+        }
+        if (passStart + 95000 < end)
+            expected.push_back ({ passStart + 95000, stopMsg }); // song sample 191000, a clock before the end
+
+        for (auto t : grid (96000, passStart, std::min (end, passStart + 96000), 1000))
+            ticks.push_back (t);
+    }
+
+    const auto events = rig.takeEvents();
+    expectEvents (transportOnly (events), expected);
+    expectTicksAt (samplesOf (events, clockTick), ticks);
 }
 
 // A play head without a usable tempo, none at all, a clock switched off or a

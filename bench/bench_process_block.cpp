@@ -1,6 +1,7 @@
 // processBlock with the clock running and host MIDI in every block: time per
-// block against the block's real-time budget, and heap allocations per block
-// when there is nothing to send.
+// block against the block's real-time budget, and heap allocations per block,
+// with events and when there is nothing to send. Timed with the steady clock:
+// JUCE's high-resolution ticks count whole microseconds on Linux.
 
 #include "plugin/PluginProcessor.h"
 #include "state/VirtualMidiPlatform.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -117,12 +119,19 @@ static void BM_ProcessBlock (benchmark::State& s)
     Rig rig (rate, n, true, true);
 
     std::vector<double> us;
+    us.reserve ((std::size_t) s.max_iterations);
+    long totalAllocations = 0;
     int index = 0;
     for (auto _ : s)
     {
-        const auto start = juce::Time::getHighResolutionTicks();
+        allocations = 0;
+        countingAllocations = true;
+        const auto start = std::chrono::steady_clock::now();
         rig.block (index++);
-        us.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+        const auto end = std::chrono::steady_clock::now();
+        countingAllocations = false;
+        totalAllocations += allocations;
+        us.push_back (std::chrono::duration<double, std::micro> (end - start).count());
     }
 
     std::sort (us.begin(), us.end());
@@ -132,6 +141,7 @@ static void BM_ProcessBlock (benchmark::State& s)
     s.counters["budget_us"] = budgetUs;
     s.counters["median_pct_of_budget"] = 100.0 * us[us.size() / 2] / budgetUs;
     s.counters["p99_pct_of_budget"] = 100.0 * us[std::min (us.size() - 1, us.size() * 99 / 100)] / budgetUs;
+    s.counters["allocations_per_block"] = (double) totalAllocations / (double) s.iterations();
 }
 BENCHMARK (BM_ProcessBlock)->Args ({ 64, 48000 })->Args ({ 64, 96000 })->Args ({ 512, 48000 })->Args ({ 512, 96000 })
     ->Iterations (20000)->Unit (benchmark::kMicrosecond);

@@ -2,6 +2,14 @@
 // block against the block's real-time budget, and heap allocations per block,
 // with events and when there is nothing to send. Timed with the steady clock:
 // JUCE's high-resolution ticks count whole microseconds on Linux.
+//
+// The blocks run back to back, about a hundred times faster than real time,
+// so the output's sender thread is busy all the while. Run so for long, they
+// would queue far more MIDI for the instrument than real time ever can (the
+// queue would drop what does not fit): after every burst of blocks the
+// benchmark waits, untimed, until the output has sent everything. Every note
+// passed through must reach the instrument's port (notes_lost): a queue that
+// dropped them would make the blocks look cheaper than they are.
 
 #include "plugin/PluginProcessor.h"
 #include "state/VirtualMidiPlatform.h"
@@ -66,7 +74,11 @@ namespace
         Rig (double rate, int blockSize, bool playing, bool withMidi)
             : n (blockSize), sampleRate (rate), hostMidi (withMidi)
         {
-            platform.createOutput ("Prophet 6 In", [] (const juce::MidiMessage&) {});
+            platform.createOutput ("Prophet 6 In", [this] (const juce::MidiMessage& m)
+            {
+                if (m.isNoteOnOrOff())
+                    notesReceived.fetch_add (1, std::memory_order_relaxed);
+            });
             MidiPlatform::install (&platform);
             processor = std::make_unique<VantorAudioProcessor>();
             auto& state = processor->getState();
@@ -82,6 +94,7 @@ namespace
 
         ~Rig()
         {
+            finish();
             processor->releaseResources();
             processor.reset();
             MidiPlatform::install (nullptr);
@@ -101,9 +114,13 @@ namespace
             transport.advance (n, sampleRate);
         }
 
+        // Everything queued for the instrument has been sent.
+        void finish() { platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000); }
+
         const int n;
         const double sampleRate;
         const bool hostMidi;
+        std::atomic<long> notesReceived { 0 };
         VirtualMidiPlatform platform;
         Transport transport;
         std::unique_ptr<VantorAudioProcessor> processor;
@@ -114,6 +131,7 @@ namespace
 
 static void BM_ProcessBlock (benchmark::State& s)
 {
+    constexpr int burstBlocks = 64;   // 1024 notes and the clock: well within the output queue
     const int n = (int) s.range (0);
     const double rate = (double) s.range (1);
     Rig rig (rate, n, true, true);
@@ -124,6 +142,9 @@ static void BM_ProcessBlock (benchmark::State& s)
     int index = 0;
     for (auto _ : s)
     {
+        if (index % burstBlocks == 0)
+            rig.finish();
+
         allocations = 0;
         countingAllocations = true;
         const auto start = std::chrono::steady_clock::now();
@@ -133,6 +154,7 @@ static void BM_ProcessBlock (benchmark::State& s)
         totalAllocations += allocations;
         us.push_back (std::chrono::duration<double, std::micro> (end - start).count());
     }
+    rig.finish();
 
     std::sort (us.begin(), us.end());
     const double budgetUs = n / rate * 1.0e6;
@@ -142,6 +164,7 @@ static void BM_ProcessBlock (benchmark::State& s)
     s.counters["median_pct_of_budget"] = 100.0 * us[us.size() / 2] / budgetUs;
     s.counters["p99_pct_of_budget"] = 100.0 * us[std::min (us.size() - 1, us.size() * 99 / 100)] / budgetUs;
     s.counters["allocations_per_block"] = (double) totalAllocations / (double) s.iterations();
+    s.counters["notes_lost"] = (double) (16 * (long) s.iterations() - rig.notesReceived.load());
 }
 BENCHMARK (BM_ProcessBlock)->Args ({ 64, 48000 })->Args ({ 64, 96000 })->Args ({ 512, 48000 })->Args ({ 512, 96000 })
     ->Iterations (20000)->Unit (benchmark::kMicrosecond);

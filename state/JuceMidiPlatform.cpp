@@ -1,5 +1,7 @@
 #include "state/JuceMidiPlatform.h"
 
+#include "state/TimedMidiQueue.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
@@ -44,24 +46,36 @@ namespace
         std::unique_ptr<juce::MidiInput> device;
     };
 
+    // juce::MidiOutput's own timed queue allocates a node per message under a
+    // lock, which the audio thread must not do: the port keeps a queue of our
+    // own and uses the device only for immediate sends.
     class JuceOutputPort : public MidiOutputPort
     {
     public:
-        explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> d) : device (std::move (d)) {}
+        explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> d) : device (std::move (d)), sink (*device) {}
 
         void sendMessageNow (const juce::MidiMessage& message) override { device->sendMessageNow (message); }
 
         void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
         {
-            device->sendBlockOfMessages (buffer, startMs, samplesPerSecond);
+            queue.addBlock (buffer, startMs, samplesPerSecond);
         }
 
-        void clearAllPendingMessages() override { device->clearAllPendingMessages(); }
-        void startBackgroundThread() override { device->startBackgroundThread(); }
-        void stopBackgroundThread() override { device->stopBackgroundThread(); }
+        void clearAllPendingMessages() override { queue.clear(); }
+        void startBackgroundThread() override { queue.startSending(); }
+        void stopBackgroundThread() override { queue.stopSending(); }
 
     private:
+        struct Sink : TimedMidiQueue::Target
+        {
+            explicit Sink (juce::MidiOutput& d) : output (d) {}
+            void sendDueMessage (const juce::MidiMessage& message) override { output.sendMessageNow (message); }
+            juce::MidiOutput& output;
+        };
+
         std::unique_ptr<juce::MidiOutput> device;
+        Sink sink;
+        TimedMidiQueue queue { sink }; // last: its sender stops before the device closes
     };
 
     std::atomic<MidiPlatform*> installedPlatform { nullptr };

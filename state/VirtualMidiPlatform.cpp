@@ -1,16 +1,13 @@
 #include "state/VirtualMidiPlatform.h"
 
+#include "state/TimedMidiQueue.h"
+
 #include <algorithm>
 #include <chrono>
-#include <map>
 
 namespace
 {
     double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
-
-    // Like juce::MidiOutput, a timed message that comes due more than this
-    // late is dropped instead of sent.
-    constexpr double lateLimitMs = 200.0;
 }
 
 //==============================================================================
@@ -174,15 +171,7 @@ void VirtualInputDevice::setStarted (VirtualInputPort* port, bool shouldBeStarte
 class VirtualOutputPort : public MidiOutputPort
 {
 public:
-    explicit VirtualOutputPort (VirtualOutputDevice& d) : device (d) {}
-
-    ~VirtualOutputPort() override
-    {
-        stopBackgroundThread();
-        if (thread.joinable())
-            thread.join();
-        clearAllPendingMessages();
-    }
+    explicit VirtualOutputPort (VirtualOutputDevice& d) : device (d), sink (d) {}
 
     void sendMessageNow (const juce::MidiMessage& message) override { device.send (message); }
 
@@ -190,129 +179,28 @@ public:
                               double millisecondCounterToStartAt,
                               double samplesPerSecondForBuffer) override
     {
-        if (samplesPerSecondForBuffer <= 0)
-            return;
-
-        const auto msPerSample = 1000.0 / samplesPerSecondForBuffer;
-        int added = 0;
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            for (const auto metadata : buffer)
-            {
-                const auto due = millisecondCounterToStartAt + msPerSample * metadata.samplePosition;
-                auto message = metadata.getMessage();
-                message.setTimeStamp (due);
-                // A multimap keeps equal times in the order they were added.
-                pending.emplace (due, message);
-                ++added;
-            }
-        }
-        device.addPending (added);
-        changed.notify_all();
+        queue.addBlock (buffer, millisecondCounterToStartAt, samplesPerSecondForBuffer);
     }
 
-    void clearAllPendingMessages() override
-    {
-        int removed = 0;
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            removed = (int) pending.size();
-            pending.clear();
-        }
-        device.addPending (-removed);
-    }
-
-    void startBackgroundThread() override
-    {
-        const std::lock_guard<std::mutex> s (threadControlLock);
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            if (running && ! shouldStop)
-                return;
-
-            // Restarted from inside its own run loop: it just carries on.
-            if (running && thread.get_id() == std::this_thread::get_id())
-            {
-                shouldStop = false;
-                return;
-            }
-        }
-        if (thread.joinable())
-            thread.join();
-
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            running = true;
-            shouldStop = false;
-        }
-        thread = std::thread ([this] { run(); });
-    }
-
-    void stopBackgroundThread() override
-    {
-        const std::lock_guard<std::mutex> s (threadControlLock);
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            shouldStop = true;
-        }
-        changed.notify_all();
-
-        // From the background thread itself (a receiver stopping its sender)
-        // the thread ends on its own; it is joined later.
-        if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
-            thread.join();
-    }
+    void clearAllPendingMessages() override { queue.clear(); }
+    void startBackgroundThread() override { queue.startSending(); }
+    void stopBackgroundThread() override { queue.stopSending(); }
 
 private:
-    void run()
+    // The queue's far end: an object of its own, so that the sender never
+    // calls into the port while the port is being destroyed.
+    struct Sink : TimedMidiQueue::Target
     {
-        std::unique_lock<std::mutex> l (lock);
-
-        while (! shouldStop)
-        {
-            if (pending.empty())
-            {
-                changed.wait (l);
-                continue;
-            }
-
-            const auto first = pending.begin();
-            const auto due = first->first;
-            const auto now = nowMs();
-
-            if (due > now)
-            {
-                changed.wait_for (l, std::chrono::duration<double, std::milli> (due - now));
-                continue;
-            }
-
-            const auto message = first->second;
-            pending.erase (first);
-
-            l.unlock();
-            if (due > now - lateLimitMs || ! device.dropsLateMessages())
-                device.send (message);
-            device.addPending (-1);
-            l.lock();
-        }
-
-        // As with juce::MidiOutput, stopping the thread discards what is still queued.
-        const auto removed = (int) pending.size();
-        pending.clear();
-        running = false;
-        l.unlock();
-        device.addPending (-removed);
-    }
+        explicit Sink (VirtualOutputDevice& d) : device (d) {}
+        void sendDueMessage (const juce::MidiMessage& message) override { device.send (message); }
+        bool dropsLateMessages() const override { return device.dropsLateMessages(); }
+        void pendingChanged (int delta) override { device.addPending (delta); }
+        VirtualOutputDevice& device;
+    };
 
     VirtualOutputDevice& device;
-
-    std::mutex threadControlLock; // start/stop from several threads
-    std::mutex lock;
-    std::condition_variable changed;
-    std::multimap<double, juce::MidiMessage> pending; // by due time in ms
-    bool running = false;
-    bool shouldStop = false;
-    std::thread thread;
+    Sink sink;
+    TimedMidiQueue queue { sink }; // last: its sender stops before the rest goes
 };
 
 VirtualOutputDevice::VirtualOutputDevice (const juce::String& deviceName, Receiver r)
@@ -335,26 +223,46 @@ void VirtualOutputDevice::send (const juce::MidiMessage& message)
 
 void VirtualOutputDevice::addPending (int count)
 {
-    if (count == 0)
+    // Additions come from the adding threads (the audio thread among them),
+    // removals from the senders: two counters on lines of their own, so the
+    // audio thread does not pull over a line the sender has just written.
+    // Additions are counted before the sender can take the messages, so the
+    // counters meet only when nothing waits, and only meeting wakes anyone.
+    if (count >= 0)
+    {
+        numQueued.fetch_add (count);
+        return;
+    }
+
+    if (numDone.fetch_add (-count) - count != numQueued.load())
         return;
 
+    // Taking the lock orders this with a waiter between its check and its
+    // sleep, so the wake-up cannot be lost.
     {
         const std::lock_guard<std::mutex> l (idleLock);
-        numPending += count;
     }
     idleChanged.notify_all();
+}
+
+bool VirtualOutputDevice::isIdle() const
+{
+    // `done` first: it never passes `queued`, so equal values mean both were
+    // equal at the first read.
+    const auto done = numDone.load();
+    return numQueued.load() == done;
 }
 
 bool VirtualOutputDevice::waitUntilIdle (int timeoutMs)
 {
     std::unique_lock<std::mutex> l (idleLock);
-    return idleChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return numPending == 0; });
+    return idleChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return isIdle(); });
 }
 
 int VirtualOutputDevice::getNumPending() const
 {
-    const std::lock_guard<std::mutex> l (idleLock);
-    return numPending;
+    const auto done = numDone.load();
+    return (int) (numQueued.load() - done);
 }
 
 //==============================================================================

@@ -30,9 +30,10 @@
 // An input port's stop() (and its destruction) waits for its callback in
 // progress, unless called from that callback. Output ports behave like
 // juce::MidiOutput: sendMessageNow calls the receiver on the caller's thread;
-// the timed queue is sent in time order by the port's background thread,
-// keeps what is queued while the thread is stopped, discards it when the
-// thread stops, and drops a message that comes due more than 200 ms late.
+// the timed queue (a TimedMidiQueue: fixed capacity, see there) is sent in
+// time order by the port's background thread, keeps what is queued while the
+// thread is stopped, discards it when the thread stops, and drops a message
+// that comes due more than 200 ms late.
 
 class VirtualInputPort;
 class VirtualOutputPort;
@@ -145,6 +146,7 @@ private:
     void send (const juce::MidiMessage& message);
 
     void addPending (int count);
+    bool isIdle() const;
 
     const juce::String name;
 
@@ -153,7 +155,9 @@ private:
 
     mutable std::mutex idleLock;
     std::condition_variable idleChanged;
-    int numPending = 0; // queued or being sent, over all ports
+    // Queued so far, and sent or discarded so far, over all ports.
+    alignas (64) std::atomic<std::int64_t> numQueued { 0 };
+    alignas (64) std::atomic<std::int64_t> numDone { 0 };
     std::atomic<bool> dropsLate { true };
 };
 

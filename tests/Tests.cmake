@@ -1,6 +1,7 @@
-# One test executable for every test file, so JUCE is linked once and not
-# compiled again per file. Test support (fixtures, the emulated instrument)
-# lives in tests/support.
+# One test executable for every test file (tests/*.cpp, among them
+# test_timed_midi_queue.cpp), so JUCE is linked once and not compiled again
+# per file. Test support (fixtures, the emulated instrument) lives in
+# tests/support.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -50,6 +51,7 @@ endif()
 add_executable(vantor_stress_tests
     tests/stress/test_thread_stress.cpp
     tests/stress/test_processor_stress.cpp
+    tests/stress/test_timed_queue_stress.cpp
     tests/support/EmulatedProphet6.cpp
     tests/TestMain.cpp)
 target_include_directories(vantor_stress_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)

@@ -27,6 +27,7 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::InitializeMe()
 {
+    updateRing.resize ((size_t) maxPendingUpdates);
     mainSettings.setSize ((size_t) mainSettingsSize, true);
     settingsBytes.setSize ((size_t) settingsSize, true);
     ReadWriteIni (0);
@@ -93,25 +94,98 @@ void MidiCntrState::removeListener (MidiCntrStateListener* listener)
         listeners.erase (it);
 }
 
+namespace
+{
+    // The innermost batch open on this thread.
+    thread_local MidiCntrState::UpdateBatch* openBatch = nullptr;
+}
+
 void MidiCntrState::Internal_UpdInt (std::uint32_t word)
 {
     if (word == UpdateWords::wholeProgram)
         editBufferChanged.sendChangeMessage();
 
-    // One lock for the word and the listeners, held while calling them so a
+    for (auto* batch = openBatch; batch != nullptr; batch = batch->outer)
+        if (batch->holding && &batch->state == this)
+        {
+            batch->add (word);
+            return;
+        }
+
+    postUpdates (&word, 1);
+}
+
+void MidiCntrState::postUpdates (const std::uint32_t* words, int count)
+{
+    // One lock for the words and the listeners, held while calling them so a
     // listener cannot be removed in the middle.
     const juce::ScopedLock sl (lock);
-    updateQueue.push_back (word);
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-        (*it)->handle_Update (this);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto capacity = updateRing.size();
+        if (numUpdates == capacity)
+        {
+            updateStart = updateStart + 1 == capacity ? 0 : updateStart + 1;
+            --numUpdates;
+        }
+
+        const auto end = updateStart + numUpdates;
+        updateRing[end < capacity ? end : end - capacity] = words[i];
+        ++numUpdates;
+
+        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+            (*it)->handle_Update (this);
+    }
 }
 
 std::vector<std::uint32_t> MidiCntrState::takeUpdates()
 {
     std::vector<std::uint32_t> taken;
     const juce::ScopedLock sl (lock);
-    std::swap (taken, updateQueue);
+
+    taken.reserve (numUpdates);
+    for (std::size_t i = 0; i < numUpdates; ++i)
+    {
+        const auto at = updateStart + i;
+        taken.push_back (updateRing[at < updateRing.size() ? at : at - updateRing.size()]);
+    }
+
+    updateStart = 0;
+    numUpdates = 0;
     return taken;
+}
+
+MidiCntrState::UpdateBatch::UpdateBatch (MidiCntrState& s)
+    : state (s), outer (openBatch), holding ([&]
+      {
+          for (auto* b = openBatch; b != nullptr; b = b->outer)
+              if (&b->state == &s && b->holding)
+                  return false;
+          return true;
+      }())
+{
+    openBatch = this;
+}
+
+MidiCntrState::UpdateBatch::~UpdateBatch()
+{
+    openBatch = outer;
+    flush();
+}
+
+void MidiCntrState::UpdateBatch::add (std::uint32_t word)
+{
+    if (count == (int) words.size())
+        flush();
+    words[(std::size_t) count++] = word;
+}
+
+void MidiCntrState::UpdateBatch::flush()
+{
+    if (count > 0)
+        state.postUpdates (words.data(), count);
+    count = 0;
 }
 
 namespace

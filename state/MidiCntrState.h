@@ -48,7 +48,35 @@ public:
     void Internal_CHANNEL_Change();
 
     // Takes every pending update word at once, in posting order (message thread).
+    // At most maxPendingUpdates wait: when nobody takes them, the oldest go.
     std::vector<std::uint32_t> takeUpdates();
+    static constexpr int maxPendingUpdates = 16384;
+
+    // While one lives, the update words its thread posts to this state are
+    // held and posted together when it ends (or its room is full): in their
+    // order, each telling the listeners, but under one lock for a block of
+    // host MIDI instead of one per event. Batches nest; an inner one for the
+    // same state adds to the outer.
+    class UpdateBatch
+    {
+    public:
+        explicit UpdateBatch (MidiCntrState& state);
+        ~UpdateBatch();
+
+        UpdateBatch (const UpdateBatch&) = delete;
+        UpdateBatch& operator= (const UpdateBatch&) = delete;
+
+    private:
+        friend class MidiCntrState;
+        void add (std::uint32_t word);
+        void flush();
+
+        MidiCntrState& state;
+        UpdateBatch* const outer;
+        const bool holding;
+        int count = 0;
+        std::array<std::uint32_t, 128> words;
+    };
 
     //==============================================================================
     // Parameter values by parameter index.
@@ -286,7 +314,12 @@ private:
     std::unique_ptr<HandlerComp> handler;
     std::vector<MidiCntrStateListener*> listeners;
 
-    std::vector<std::uint32_t> updateQueue;   // under lock
+    // Posts words under one lock, telling the listeners for each.
+    void postUpdates (const std::uint32_t* words, int count);
+
+    // Pending update words, a ring of maxPendingUpdates (under lock).
+    std::vector<std::uint32_t> updateRing;
+    std::size_t updateStart = 0, numUpdates = 0;
 
     LibraryAutosave libraryAutosave;
 

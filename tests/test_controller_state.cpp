@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
     struct CountingListener : MidiCntrStateListener
@@ -70,6 +72,63 @@ TEST_F (ControllerState, ListenersAreUniqueAndCalledPerWord)
     EXPECT_EQ (a.calls, 2);
     EXPECT_EQ (b.calls, 3);
     state.removeListener (&b);
+}
+
+TEST_F (ControllerState, ABatchHoldsItsThreadsWordsUntilItEndsAndKeepsTheirOrder)
+{
+    CountingListener listener;
+    state.addListener (&listener);
+    MidiCntrState other;
+
+    {
+        const MidiCntrState::UpdateBatch batch (state);
+        state.Internal_NoteOn (1, 60, 100);
+        {
+            const MidiCntrState::UpdateBatch inner (state);   // adds to the outer one
+            state.Internal_UpdInt (UpdateWords::wholeProgram);
+        }
+        EXPECT_TRUE (state.takeUpdates().empty()) << "held until the batch ends";
+        EXPECT_EQ (listener.calls, 0);
+
+        // Another thread's words and another state's words are not held.
+        std::thread ([&] { state.Internal_UpdInt (UpdateWords::pollSent); }).join();
+        other.Internal_CHANNEL_Change();
+        EXPECT_EQ (other.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::channelChanged });
+        EXPECT_EQ (state.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::pollSent });
+
+        // More words than the batch has room for leave in order too.
+        for (int note = 0; note < 128; ++note)
+            state.Internal_NoteOff (2, note);
+        state.Internal_Pitch (3, 8192);
+    }
+
+    std::vector<std::uint32_t> expected { UpdateWords::noteOn + 0x100000u + 60u * 128u + 100u, UpdateWords::wholeProgram };
+    for (std::uint32_t note = 0; note < 128; ++note)
+        expected.push_back (UpdateWords::noteOff + 0x200000u + note);
+    expected.push_back (UpdateWords::pitchBend + 0x300000u + 8192u);
+
+    const auto words = state.takeUpdates();
+    EXPECT_EQ (words, expected);
+    EXPECT_EQ (listener.calls, 1 + (int) expected.size()) << "the listeners hear of every word";
+    state.removeListener (&listener);
+}
+
+TEST_F (ControllerState, WordsNobodyTakesKeepOnlyTheNewest)
+{
+    const int posted = MidiCntrState::maxPendingUpdates + 1000;
+    for (int i = 0; i < posted; ++i)
+        state.Internal_UpdInt (UpdateWords::parameterWord (i % 100, i % 256) + ((std::uint32_t) i << 16));
+
+    const auto words = state.takeUpdates();
+    ASSERT_EQ ((int) words.size(), MidiCntrState::maxPendingUpdates);
+    for (std::size_t k = 0; k < words.size(); ++k)
+    {
+        const int i = posted - MidiCntrState::maxPendingUpdates + (int) k;
+        ASSERT_EQ (words[k], UpdateWords::parameterWord (i % 100, i % 256) + ((std::uint32_t) i << 16)) << k;
+    }
+
+    state.Internal_UpdInt (UpdateWords::wholeProgram);
+    EXPECT_EQ (state.takeUpdates(), std::vector<std::uint32_t> { UpdateWords::wholeProgram }) << "empty after taking";
 }
 
 TEST_F (ControllerState, ParameterValuesByIndex)

@@ -134,13 +134,29 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
 {
     const juce::ScopedLock sl (processLock);
     auto& state = controllerState;
+    const MidiCntrState::UpdateBatch updates (state);   // the block's words for the editor under one lock
 
-    for (const auto metadata : midi)
+    // When every event passes (the usual case) the host's buffer itself is
+    // sent; thruBuffer is filled only once an event is held back.
+    const bool thru = state.thruHostToOut;
+    bool thruWholeBuffer = thru;
+
+    for (auto it = midi.cbegin(); it != midi.cend(); ++it)
     {
+        const auto metadata = *it;
         const auto message = metadata.getMessage();
 
-        if (state.thruHostToOut && state.Filter_MM_From_Host (message))
-            thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        if (thru && state.Filter_MM_From_Host (message))
+        {
+            if (! thruWholeBuffer)
+                thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        }
+        else if (thruWholeBuffer)
+        {
+            thruWholeBuffer = false;
+            for (auto passed = midi.cbegin(); passed != it; ++passed)
+                thruBuffer.addEvent ((*passed).data, (*passed).numBytes, (*passed).samplePosition);
+        }
 
         if (state.hostMonitoring && state.Filter_MM_From_Host (message))
             state.SendH_Message (message);
@@ -148,20 +164,21 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
         process_NextMidiEvent (message);
     }
 
-    midi.clear();
-
     // The block's pass-through goes out as one buffer, every event delayed by
     // the output latency and kept at its place in the block; sent one by one,
     // an event at sample 0 would leave undelayed, ahead of the others.
-    if (! thruBuffer.isEmpty())
-    {
-        state.midiOut->Send_BUFFER_AFTER (thruBuffer, (double) state.GetOffSet (state.sampleRateIndex), rate);
-        thruBuffer.clear();
-    }
+    const auto& thruEvents = thruWholeBuffer ? midi : thruBuffer;
+    if (! thruEvents.isEmpty())
+        state.midiOut->Send_BUFFER_AFTER (thruEvents, (double) state.GetOffSet (state.sampleRateIndex), rate);
 
+    thruBuffer.clear();
+    midi.clear();
+
+    if (state.hostOutQueued.load (std::memory_order_acquire))
     {
         const juce::ScopedLock stateLock (state.lock);
         hostOutTaken.swapWith (state.hostOutBuffer);
+        state.hostOutQueued.store (false, std::memory_order_relaxed);
     }
 
     if (hostOutTaken.isEmpty() || numSamples <= 0)
@@ -184,6 +201,20 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
 void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& message)
 {
     auto& state = controllerState;
+
+    // Notes, the bulk of host MIDI, straight from the bytes: the tests of
+    // MidiMessage's isNoteOn and isNoteOff without a call for each.
+    const auto* data = message.getRawData();
+    if (const int status = data[0] & 0xF0; status == 0x80 || status == 0x90)
+    {
+        const int noteChannel = (data[0] & 0x0F) + 1;
+        if (status == 0x90 && data[2] != 0)
+            state.Internal_NoteOn (noteChannel, data[1], data[2]);
+        else
+            state.Internal_NoteOff (noteChannel, data[1]);
+        return;
+    }
+
     const int channel = message.getChannel();
 
     if (message.isController())

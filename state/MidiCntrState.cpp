@@ -274,6 +274,7 @@ void MidiCntrState::Prepare_To_Play()
     for (auto& held : noteState)
         held = false;
     hostOutBuffer.clear();
+    hostOutQueued = false;
 }
 
 void MidiCntrState::Release_Resources()

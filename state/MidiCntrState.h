@@ -287,6 +287,9 @@ public:
 
     // Guards the listener list, the update words and hostOutBuffer.
     juce::CriticalSection lock;
+    // hostOutBuffer holds events: set under lock by whoever adds, so the
+    // audio thread takes the lock only when there is something to take.
+    std::atomic<bool> hostOutQueued { false };
     // Notes held; single flags written and read from any thread.
     std::array<std::atomic<bool>, 128> noteState {};
     juce::MidiBuffer hostOutBuffer;

@@ -176,6 +176,7 @@ void MidiCntrState::appendToHost (const juce::MidiMessage& message)
     const juce::ScopedLock sl (lock);
 
     hostOutBuffer.addEvent (message, (int) now);
+    hostOutQueued.store (true, std::memory_order_release);
 
     // Nothing older than 500 ms stays queued: a host that stopped processing
     // must not find a flood of stale MIDI when it resumes.
@@ -244,6 +245,7 @@ void MidiCntrState::SendH_NRPN (int channel, int nrpnMsb, int nrpnLsb, int value
     hostOutBuffer.addEvent (juce::MidiMessage::controllerEvent (ch, 98, nrpnLsb & 127), (int) now);
     hostOutBuffer.addEvent (juce::MidiMessage::controllerEvent (ch, 6, valueMsb & 127), (int) now);
     hostOutBuffer.addEvent (juce::MidiMessage::controllerEvent (ch, 38, valueLsb & 127), (int) now);
+    hostOutQueued.store (true, std::memory_order_release);
 }
 
 void MidiCntrState::Par_ValueChanged (int index, int value)
@@ -260,12 +262,17 @@ void MidiCntrState::HOST_SEND_PARAM (int index, int value)
 
 bool MidiCntrState::trackNote (const juce::MidiMessage& message)
 {
-    if (! message.isNoteOnOrOff())
+    // Every host event passes here on the audio thread: the bytes are read
+    // directly, with the tests of MidiMessage's isNoteOnOrOff and isNoteOn.
+    const auto* data = message.getRawData();
+    const int status = data[0] & 0xF0;
+    if (status != 0x90 && status != 0x80)
         return false;
 
     // Malformed MIDI can carry a note byte above 127: such a note has no flag.
-    if (const int note = message.getNoteNumber(); juce::isPositiveAndBelow (note, (int) noteState.size()))
-        noteState[(size_t) note] = message.isNoteOn();
+    // A flag orders nothing else, so it needs no fence.
+    if (const int note = data[1]; note < (int) noteState.size())
+        noteState[(size_t) note].store (status == 0x90 && data[2] != 0, std::memory_order_relaxed);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "model/BankFolder.h"
 #include "plugin/PluginProcessor.h"
 #include "support/Bytes.h"
+#include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -278,4 +279,74 @@ TEST_F (Processor, OutputsStaySilent)
     EXPECT_EQ (state.sampleRateIndex, 1);
     EXPECT_EQ (state.blockSize, 256);
     processor.releaseResources();
+}
+
+TEST (ProcessorHostMidi, PassThroughHoldsBackOnlyTheNrpnControllersAndTheEditorHearsEveryEvent)
+{
+    TempSettingsFolder folder;
+    RecordingMidiPlatform platform;
+    ScopedMidiPlatform installed { platform };
+    VantorAudioProcessor processor;
+    auto& state = processor.getState();
+    state.midiOut->Activate_Port (1);
+    state.SetSyncModes (0, { 0, 9 });   // 9 ms at 48 kHz
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    using Event = std::pair<ByteArray, int>;
+    const ByteArray noteOn { 0x92, 60, 100 }, silentNoteOn { 0x92, 61, 0 }, noteOff { 0x8F, 62, 5 },
+                    nrpnSelect { 0xB2, 99, 3 }, volume { 0xB2, 7, 90 }, dataEntry { 0xB2, 6, 1 }, bend { 0xE2, 0, 64 };
+    const struct
+    {
+        const char* what;
+        std::vector<Event> events;
+        std::vector<Event> passed;
+    } cases[] = {
+        { "all pass: the host's block itself",
+          { { noteOn, 0 }, { silentNoteOn, 3 }, { noteOff, 3 }, { bend, 255 } },
+          { { noteOn, 0 }, { silentNoteOn, 3 }, { noteOff, 3 }, { bend, 255 } } },
+        { "held back in the middle",
+          { { noteOn, 0 }, { nrpnSelect, 10 }, { volume, 10 }, { dataEntry, 20 }, { noteOff, 30 } },
+          { { noteOn, 0 }, { volume, 10 }, { noteOff, 30 } } },
+        { "held back first", { { dataEntry, 0 }, { noteOn, 1 } }, { { noteOn, 1 } } },
+        { "only held back", { { nrpnSelect, 0 }, { dataEntry, 0 } }, {} },
+    };
+
+    const std::vector<std::uint32_t> wordsFor[] = {
+        { UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u, UpdateWords::noteOff + 0x300000u + 61u,
+          UpdateWords::noteOff + 0x1000000u + 62u, UpdateWords::pitchBend + 0x300000u + 8192u },
+        { UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u, UpdateWords::controlChange + 0x300000u + 99u * 128u + 3u,
+          UpdateWords::controlChange + 0x300000u + 7u * 128u + 90u, UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u,
+          UpdateWords::noteOff + 0x1000000u + 62u },
+        { UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u, UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u },
+        { UpdateWords::controlChange + 0x300000u + 99u * 128u + 3u, UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u },
+    };
+
+    juce::AudioBuffer<float> audio (2, 256);
+    for (std::size_t c = 0; c < std::size (cases); ++c)
+    {
+        const auto& test = cases[c];
+        platform.takeSent();
+        state.takeUpdates();
+
+        juce::MidiBuffer midi;
+        for (const auto& [bytes, position] : test.events)
+            midi.addEvent (bytes.data(), (int) bytes.size(), position);
+        const double before = juce::Time::getMillisecondCounterHiRes();
+        processor.processBlock (audio, midi);
+        const double after = juce::Time::getMillisecondCounterHiRes();
+
+        std::vector<Event> passed;
+        for (const auto& sent : platform.takeSent())
+        {
+            EXPECT_FALSE (sent.direct) << test.what;
+            EXPECT_EQ (sent.rate, 48000.0) << test.what;
+            EXPECT_GE (sent.startMs, before + 9.0) << test.what;
+            EXPECT_LE (sent.startMs, after + 9.0) << test.what;
+            passed.emplace_back (sent.bytes, sent.samplePosition);
+        }
+        EXPECT_EQ (passed, test.passed) << test.what;
+        EXPECT_EQ (state.takeUpdates(), wordsFor[c]) << test.what;
+        EXPECT_TRUE (midi.isEmpty()) << test.what << ": nothing for the host without monitoring";
+    }
 }

@@ -144,19 +144,37 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
     for (auto it = midi.cbegin(); it != midi.cend(); ++it)
     {
         const auto metadata = *it;
-        const auto message = metadata.getMessage();
 
-        if (thru && state.Filter_MM_From_Host (message))
+        const auto passOn = [&] (bool passes)
         {
-            if (! thruWholeBuffer)
-                thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
-        }
-        else if (thruWholeBuffer)
+            if (passes)
+            {
+                if (! thruWholeBuffer)
+                    thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            }
+            else if (thruWholeBuffer)
+            {
+                thruWholeBuffer = false;
+                for (auto passed = midi.cbegin(); passed != it; ++passed)
+                    thruBuffer.addEvent ((*passed).data, (*passed).numBytes, (*passed).samplePosition);
+            }
+        };
+
+        // Complete notes, the bulk of host MIDI, are handled from their bytes,
+        // without a MidiMessage; a note always passes the filter.
+        if (isCompleteNote (metadata.data, metadata.numBytes))
         {
-            thruWholeBuffer = false;
-            for (auto passed = midi.cbegin(); passed != it; ++passed)
-                thruBuffer.addEvent ((*passed).data, (*passed).numBytes, (*passed).samplePosition);
+            if (thru || state.hostMonitoring)
+                state.trackHostNote (metadata.data);
+            passOn (thru);
+            if (state.hostMonitoring)
+                state.SendH_Message (metadata.getMessage());
+            postNote (metadata.data);
+            continue;
         }
+
+        const auto message = metadata.getMessage();
+        passOn (thru && state.Filter_MM_From_Host (message));
 
         if (state.hostMonitoring && state.Filter_MM_From_Host (message))
             state.SendH_Message (message);
@@ -198,20 +216,29 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
     hostOutTaken.clear();
 }
 
+bool VantorAudioProcessor::isCompleteNote (const juce::uint8* data, int size)
+{
+    const int status = data[0] & 0xF0;
+    return size == 3 && (status == 0x80 || status == 0x90);
+}
+
+void VantorAudioProcessor::postNote (const juce::uint8* data)
+{
+    // The tests of MidiMessage's isNoteOn and isNoteOff, without a call for each.
+    const int channel = (data[0] & 0x0F) + 1;
+    if ((data[0] & 0xF0) == 0x90 && data[2] != 0)
+        controllerState.Internal_NoteOn (channel, data[1], data[2]);
+    else
+        controllerState.Internal_NoteOff (channel, data[1]);
+}
+
 void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& message)
 {
     auto& state = controllerState;
 
-    // Notes, the bulk of host MIDI, straight from the bytes: the tests of
-    // MidiMessage's isNoteOn and isNoteOff without a call for each.
-    const auto* data = message.getRawData();
-    if (const int status = data[0] & 0xF0; status == 0x80 || status == 0x90)
+    if (const int status = message.getRawData()[0] & 0xF0; status == 0x80 || status == 0x90)
     {
-        const int noteChannel = (data[0] & 0x0F) + 1;
-        if (status == 0x90 && data[2] != 0)
-            state.Internal_NoteOn (noteChannel, data[1], data[2]);
-        else
-            state.Internal_NoteOff (noteChannel, data[1]);
+        postNote (message.getRawData());
         return;
     }
 

@@ -92,6 +92,10 @@ public:
     void Send_Clock (int numSamples);
 
 private:
+    static bool isCompleteNote (const juce::uint8* data, int size);
+    // The editor's word for a note on or off (3 bytes).
+    void postNote (const juce::uint8* data);
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     // Tells the host every parameter's value after the whole edit buffer
     // changed, without a gesture and without applying the values again.

@@ -127,6 +127,9 @@ public:
 
     // Whether a message from the host may be passed on to the instrument.
     bool Filter_MM_From_Host (const juce::MidiMessage& message);
+    // Filter_MM_From_Host for a complete note on or off (3 bytes), which
+    // always passes: only its note flag is kept.
+    void trackHostNote (const juce::uint8* data) { trackNote (data); }
     // Sends the clock messages of one block, delayed by the output latency.
     void SEND_CLOCK (const juce::MidiBuffer& buffer, int numSamples, double rate);
 
@@ -299,7 +302,8 @@ private:
     void makeBanks();
     void assembleSysex (const juce::MidiMessage& message);
     // Keeps noteState for a note on or off; false for any other message.
-    bool trackNote (const juce::MidiMessage& message);
+    bool trackNote (const juce::MidiMessage& message) { return trackNote (message.getRawData()); }
+    bool trackNote (const juce::uint8* data);
     void appendToHost (const juce::MidiMessage& message);
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);

@@ -260,11 +260,10 @@ void MidiCntrState::HOST_SEND_PARAM (int index, int value)
     Send_PARAM (index, value, (double) GetOffSet (sampleRateIndex), sampleRate);
 }
 
-bool MidiCntrState::trackNote (const juce::MidiMessage& message)
+bool MidiCntrState::trackNote (const juce::uint8* data)
 {
     // Every host event passes here on the audio thread: the bytes are read
     // directly, with the tests of MidiMessage's isNoteOnOrOff and isNoteOn.
-    const auto* data = message.getRawData();
     const int status = data[0] & 0xF0;
     if (status != 0x90 && status != 0x80)
         return false;

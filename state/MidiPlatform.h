@@ -38,7 +38,10 @@ public:
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
 
     // The timed queue: events leave at start + sample position / rate seconds,
-    // sent by a background thread while it runs.
+    // sent by a background thread while it runs. The ports of this code base
+    // keep a TimedMidiQueue: no allocation when a block is added, so the
+    // audio thread may add to it, and what a full queue cannot hold is
+    // dropped.
     virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer,
                                       double millisecondCounterToStartAt,
                                       double samplesPerSecondForBuffer) = 0;

@@ -114,7 +114,6 @@ int TimedMidiQueue::addBlock (const juce::MidiBuffer& buffer, double startMs, do
         numDropped += (std::uint64_t) dropped;
         if (added > 0)
         {
-            target.pendingChanged (added);
             // Publishes the slots. Sequentially consistent with the load of
             // senderWakesAt below and the sender's store of it before its
             // look at `produced`: one of the two sees the other.
@@ -297,14 +296,24 @@ void TimedMidiQueue::clear()
         ++numClears;
         interrupted.store (true, std::memory_order_relaxed);
     }
-    if (removed > 0)
-        target.pendingChanged (-removed);
+    retire ((std::uint64_t) removed);
 }
 
-int TimedMidiQueue::getNumQueued() const
+void TimedMidiQueue::retire (std::uint64_t count)
 {
-    const std::lock_guard<std::mutex> l (senderLock);
-    return (int) (heap.size() + (produced.load() - consumed.load()));
+    if (count == 0)
+        return;
+
+    // `produced` grows before the sender can take a message, `retired` only
+    // after it is gone: equal, nothing waits.
+    if (retired.fetch_add (count) + count == produced.load())
+        target.drained();
+}
+
+int TimedMidiQueue::getNumPending() const
+{
+    const auto gone = retired.load();   // first: it never passes `produced`
+    return (int) (produced.load() - gone);
 }
 
 std::uint64_t TimedMidiQueue::getNumDropped() const
@@ -426,7 +435,7 @@ void TimedMidiQueue::run()
                 if (interrupted.load (std::memory_order_relaxed))
                     break;
             }
-            target.pendingChanged (-numSent);
+            retire ((std::uint64_t) numSent);
             lastSentMs = now;
 
             l.lock();
@@ -448,7 +457,7 @@ void TimedMidiQueue::run()
                     }
                 }
                 if (cleared)
-                    target.pendingChanged (-(numTaken - numSent));
+                    retire ((std::uint64_t) (numTaken - numSent));
             }
             continue;
         }
@@ -477,7 +486,6 @@ void TimedMidiQueue::run()
     running = false;
     l.unlock();
 
-    if (removed > 0)
-        target.pendingChanged (-removed);
+    retire ((std::uint64_t) removed);
     senderThread = std::thread::id();
 }

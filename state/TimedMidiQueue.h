@@ -55,11 +55,9 @@ public:
 
         virtual bool dropsLateMessages() const { return true; }
 
-        // The number of messages queued or being sent changed by delta.
-        // Increases are told before the sender can take those messages, so
-        // the sum never passes through 0 while messages wait. Must not call
-        // into the queue.
-        virtual void pendingChanged (int /*delta*/) {}
+        // Everything added so far has been sent or discarded. Called by the
+        // thread that finished it, without the queue's locks held.
+        virtual void drained() {}
     };
 
     struct Limits
@@ -89,7 +87,9 @@ public:
     // Discards the queue. Waits for the sender to end, unless called from it.
     void stopSending();
 
-    int getNumQueued() const;
+    // Messages queued or being sent. It never reads 0 while a message waits:
+    // a message counts from before the sender can take it until it is gone.
+    int getNumPending() const;
     // Messages that did not fit since the queue was made.
     std::uint64_t getNumDropped() const;
 
@@ -127,6 +127,7 @@ private:
     void release (const Slot& slot);   // the chunks of a long message
     int discardAll();
     void wakeSender();
+    void retire (std::uint64_t count);
 
     void run();
     bool onSenderThread() const;
@@ -153,6 +154,8 @@ private:
 
     // Written by the sender, read by the adding side.
     alignas (64) std::atomic<std::uint64_t> consumed { 0 };
+    // Messages sent or discarded so far; the adding side never reads it.
+    std::atomic<std::uint64_t> retired { 0 };
 
     // When the sender looks again unless woken: -infinity while it needs no
     // waking (it is awake or polling), +infinity while it waits for anything.

@@ -171,7 +171,14 @@ void VirtualInputDevice::setStarted (VirtualInputPort* port, bool shouldBeStarte
 class VirtualOutputPort : public MidiOutputPort
 {
 public:
-    explicit VirtualOutputPort (VirtualOutputDevice& d) : device (d), sink (d) {}
+    explicit VirtualOutputPort (VirtualOutputDevice& d) : device (d), sink (d) { device.attach (&queue); }
+
+    ~VirtualOutputPort() override
+    {
+        queue.stopSending();
+        queue.clear();
+        device.detach (&queue);
+    }
 
     void sendMessageNow (const juce::MidiMessage& message) override { device.send (message); }
 
@@ -194,7 +201,7 @@ private:
         explicit Sink (VirtualOutputDevice& d) : device (d) {}
         void sendDueMessage (const juce::MidiMessage& message) override { device.send (message); }
         bool dropsLateMessages() const override { return device.dropsLateMessages(); }
-        void pendingChanged (int delta) override { device.addPending (delta); }
+        void drained() override { device.wakeIdleWaiters(); }
         VirtualOutputDevice& device;
     };
 
@@ -221,22 +228,23 @@ void VirtualOutputDevice::send (const juce::MidiMessage& message)
         receiver (message);
 }
 
-void VirtualOutputDevice::addPending (int count)
+void VirtualOutputDevice::attach (const TimedMidiQueue* queue)
 {
-    // Additions come from the adding threads (the audio thread among them),
-    // removals from the senders: two counters on lines of their own, so the
-    // audio thread does not pull over a line the sender has just written.
-    // Additions are counted before the sender can take the messages, so the
-    // counters meet only when nothing waits, and only meeting wakes anyone.
-    if (count >= 0)
+    const std::lock_guard<std::mutex> l (queuesLock);
+    queues.push_back (queue);
+}
+
+void VirtualOutputDevice::detach (const TimedMidiQueue* queue)
+{
     {
-        numQueued.fetch_add (count);
-        return;
+        const std::lock_guard<std::mutex> l (queuesLock);
+        queues.erase (std::remove (queues.begin(), queues.end(), queue), queues.end());
     }
+    wakeIdleWaiters();
+}
 
-    if (numDone.fetch_add (-count) - count != numQueued.load())
-        return;
-
+void VirtualOutputDevice::wakeIdleWaiters()
+{
     // Taking the lock orders this with a waiter between its check and its
     // sleep, so the wake-up cannot be lost.
     {
@@ -245,24 +253,21 @@ void VirtualOutputDevice::addPending (int count)
     idleChanged.notify_all();
 }
 
-bool VirtualOutputDevice::isIdle() const
-{
-    // `done` first: it never passes `queued`, so equal values mean both were
-    // equal at the first read.
-    const auto done = numDone.load();
-    return numQueued.load() == done;
-}
-
 bool VirtualOutputDevice::waitUntilIdle (int timeoutMs)
 {
     std::unique_lock<std::mutex> l (idleLock);
-    return idleChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return isIdle(); });
+    return idleChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return getNumPending() == 0; });
 }
 
 int VirtualOutputDevice::getNumPending() const
 {
-    const auto done = numDone.load();
-    return (int) (numQueued.load() - done);
+    // Each port's queue counts its own messages, so the audio thread adding
+    // to one touches no counter of the device.
+    const std::lock_guard<std::mutex> l (queuesLock);
+    int pending = 0;
+    for (const auto* queue : queues)
+        pending += queue->getNumPending();
+    return pending;
 }
 
 //==============================================================================

@@ -35,6 +35,7 @@
 // thread is stopped, discards it when the thread stops, and drops a message
 // that comes due more than 200 ms late.
 
+class TimedMidiQueue;
 class VirtualInputPort;
 class VirtualOutputPort;
 
@@ -145,19 +146,21 @@ private:
     // are serialised, as bytes on one cable would be.
     void send (const juce::MidiMessage& message);
 
-    void addPending (int count);
-    bool isIdle() const;
+    void attach (const TimedMidiQueue* queue);
+    void detach (const TimedMidiQueue* queue);
+    void wakeIdleWaiters();
 
     const juce::String name;
 
     std::recursive_mutex sendLock;
     Receiver receiver;
 
-    mutable std::mutex idleLock;
+    // The timed queues of the ports opened on this device.
+    mutable std::mutex queuesLock;
+    std::vector<const TimedMidiQueue*> queues;
+
+    mutable std::mutex idleLock;   // taken before queuesLock
     std::condition_variable idleChanged;
-    // Queued so far, and sent or discarded so far, over all ports.
-    alignas (64) std::atomic<std::int64_t> numQueued { 0 };
-    alignas (64) std::atomic<std::int64_t> numDone { 0 };
     std::atomic<bool> dropsLate { true };
 };
 

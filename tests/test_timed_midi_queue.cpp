@@ -39,7 +39,7 @@ namespace
             {
                 const std::lock_guard<std::mutex> l (lock);
                 sent.push_back ({ Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
-                                  m.getTimeStamp(), nowMs(), std::this_thread::get_id(), pending.load() });
+                                  m.getTimeStamp(), nowMs(), std::this_thread::get_id(), queue->getNumPending() });
             }
             changed.notify_all();
             if (onSend)
@@ -47,7 +47,7 @@ namespace
         }
 
         bool dropsLateMessages() const override { return dropsLate; }
-        void pendingChanged (int delta) override { pending += delta; }
+        void drained() override { ++drains; }
 
         std::size_t count() const
         {
@@ -79,7 +79,8 @@ namespace
 
         std::function<void (int index)> onSend;   // on the sender, after recording
         std::atomic<bool> dropsLate { true };
-        std::atomic<int> pending { 0 };
+        std::atomic<int> drains { 0 };
+        const TimedMidiQueue* queue = nullptr;     // set before the sender starts
 
     private:
         mutable std::mutex lock;
@@ -115,6 +116,7 @@ TEST (TimedMidiQueue, LeavesInDueOrderEqualTimesInInsertionOrderNeverEarlyFromIt
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
+    recorder.queue = &queue;
     queue.startSending();
 
     const double start = nowMs() + 40.0;
@@ -141,7 +143,7 @@ TEST (TimedMidiQueue, LeavesInDueOrderEqualTimesInInsertionOrderNeverEarlyFromIt
     EXPECT_EQ (sent[4].bytes, sysex (5, 20));
 
     settle();
-    EXPECT_EQ (recorder.pending, 0);
+    EXPECT_EQ (queue.getNumPending(), 0);
     EXPECT_EQ (queue.getNumDropped(), 0u);
 }
 
@@ -149,6 +151,7 @@ TEST (TimedMidiQueue, ManyEqualTimesInterleavedWithOthersKeepTheirOrder)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
+    recorder.queue = &queue;
 
     // While the sender is stopped everything stays queued, so the heap holds
     // them all at once.
@@ -160,7 +163,7 @@ TEST (TimedMidiQueue, ManyEqualTimesInterleavedWithOthersKeepTheirOrder)
         queue.addBlock (bufferOf ({ { { 0x90, (juce::uint8) i, 1 }, 0 } }), same + 5.0, 1000.0);
         queue.addBlock (bufferOf ({ { { 0xE0, (juce::uint8) i, 0 }, 0 } }), same - 5.0, 1000.0);
     }
-    EXPECT_EQ (queue.getNumQueued(), 300);
+    EXPECT_EQ (queue.getNumPending(), 300);
 
     queue.startSending();
     ASSERT_TRUE (recorder.waitForCount (300));
@@ -180,14 +183,14 @@ TEST (TimedMidiQueue, AFullQueueDropsWhatDoesNotFitAndKeepsTheRest)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder, { 4, 128 });
+    recorder.queue = &queue;
     const double due = nowMs();
 
     // Entries: a block of six keeps its first four.
     EXPECT_EQ (queue.addBlock (bufferOf ({ { cc (1), 0 }, { cc (2), 1 }, { cc (3), 2 }, { cc (4), 3 }, { cc (5), 4 }, { cc (6), 5 } }), due, 1000.0), 4);
     EXPECT_EQ (queue.addBlock (bufferOf ({ { cc (7), 0 } }), due, 1000.0), 0);
-    EXPECT_EQ (queue.getNumQueued(), 4);
+    EXPECT_EQ (queue.getNumPending(), 4);
     EXPECT_EQ (queue.getNumDropped(), 3u);
-    EXPECT_EQ (recorder.pending, 4);
 
     queue.startSending();
     ASSERT_TRUE (recorder.waitForCount (4));
@@ -213,17 +216,18 @@ TEST (TimedMidiQueue, ClearDiscardsWhatWaitsAndGivesItsRoomBack)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder, { 3, 64 });
+    recorder.queue = &queue;
     queue.startSending();
 
     queue.addBlock (bufferOf ({ { cc (1), 0 }, { sysex (2, 60), 0 }, { cc (3), 0 } }), nowMs() + 60000.0, 1000.0);
     settle();   // the sender has taken them from the inbox into its order
     queue.addBlock (bufferOf ({ { cc (4), 0 } }), nowMs() + 60000.0, 1000.0);
-    EXPECT_EQ (queue.getNumQueued(), 4);
-    EXPECT_EQ (recorder.pending, 4);
+    EXPECT_EQ (queue.getNumPending(), 4);
 
+    const int drainsBefore = recorder.drains;
     queue.clear();
-    EXPECT_EQ (queue.getNumQueued(), 0);
-    EXPECT_EQ (recorder.pending, 0);
+    EXPECT_EQ (queue.getNumPending(), 0);
+    EXPECT_EQ (recorder.drains, drainsBefore + 1) << "the target hears the queue is empty";
 
     // The room is back: a full inbox and the whole pool.
     EXPECT_EQ (queue.addBlock (bufferOf ({ { cc (5), 0 }, { sysex (6, 64), 0 }, { cc (7), 0 } }), nowMs(), 1000.0), 3);
@@ -235,6 +239,7 @@ TEST (TimedMidiQueue, ClearFromInsideASendStopsTheRestOfWhatWasDue)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
+    recorder.queue = &queue;
     recorder.onSend = [&] (int index) { if (index == 1) queue.clear(); };
 
     queue.addBlock (bufferOf ({ { cc (1), 0 }, { cc (2), 0 }, { cc (3), 0 }, { cc (4), 0 } }), nowMs(), 1000.0);
@@ -242,13 +247,14 @@ TEST (TimedMidiQueue, ClearFromInsideASendStopsTheRestOfWhatWasDue)
     ASSERT_TRUE (recorder.waitForCount (2));
     settle();
     EXPECT_EQ (recorder.numbers(), (std::vector<int> { 1, 2 }));
-    EXPECT_EQ (recorder.pending, 0);
+    EXPECT_EQ (queue.getNumPending(), 0);
 }
 
 TEST (TimedMidiQueue, StoppingDiscardsRestartingSendsWhatCameSince)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
+    recorder.queue = &queue;
 
     // Queued before the first start: kept until it starts.
     queue.addBlock (bufferOf ({ { cc (1), 0 } }), nowMs(), 1000.0);
@@ -261,8 +267,7 @@ TEST (TimedMidiQueue, StoppingDiscardsRestartingSendsWhatCameSince)
     // Stopping discards what waits.
     queue.addBlock (bufferOf ({ { cc (2), 0 } }), nowMs() + 60000.0, 1000.0);
     queue.stopSending();
-    EXPECT_EQ (queue.getNumQueued(), 0);
-    EXPECT_EQ (recorder.pending, 0);
+    EXPECT_EQ (queue.getNumPending(), 0);
 
     // Queued while stopped, sent after the restart.
     queue.addBlock (bufferOf ({ { cc (3), 0 } }), nowMs(), 1000.0);
@@ -278,6 +283,7 @@ TEST (TimedMidiQueue, TheTargetMayStopItsSenderAndStartItAgain)
     {
         Recorder recorder;
         TimedMidiQueue queue (recorder);
+        recorder.queue = &queue;
         std::atomic<bool> stopOnFirst { true };
         recorder.onSend = [&] (int index) { if (index == 0 && stopOnFirst) queue.stopSending(); };
         queue.addBlock (bufferOf ({ { cc (1), 0 }, { cc (2), 0 }, { cc (3), 0 } }), nowMs(), 1000.0);
@@ -285,8 +291,7 @@ TEST (TimedMidiQueue, TheTargetMayStopItsSenderAndStartItAgain)
         ASSERT_TRUE (recorder.waitForCount (1));
         settle();
         EXPECT_EQ (recorder.numbers(), (std::vector<int> { 1 }));
-        EXPECT_EQ (queue.getNumQueued(), 0);
-        EXPECT_EQ (recorder.pending, 0);
+        EXPECT_EQ (queue.getNumPending(), 0);
 
         stopOnFirst = false;
         queue.addBlock (bufferOf ({ { cc (4), 0 } }), nowMs(), 1000.0);
@@ -300,6 +305,7 @@ TEST (TimedMidiQueue, TheTargetMayStopItsSenderAndStartItAgain)
     {
         Recorder recorder;
         TimedMidiQueue queue (recorder);
+        recorder.queue = &queue;
         recorder.onSend = [&] (int index)
         {
             if (index == 0)
@@ -322,13 +328,14 @@ TEST (TimedMidiQueue, MessagesFarPastDueAreDroppedUnlessTheTargetKeepsThem)
         Recorder recorder;
         recorder.dropsLate = drops;
         TimedMidiQueue queue (recorder);
+        recorder.queue = &queue;
         queue.startSending();
         queue.addBlock (bufferOf ({ { cc (1), 0 } }), nowMs() - 1000.0, 1000.0);
         queue.addBlock (bufferOf ({ { cc (2), 0 } }), nowMs() - 50.0, 1000.0);
         ASSERT_TRUE (recorder.waitForCount (drops ? 1 : 2));
         settle();
         EXPECT_EQ (recorder.numbers(), (drops ? std::vector<int> { 2 } : std::vector<int> { 1, 2 }));
-        EXPECT_EQ (recorder.pending, 0) << "a dropped message is no longer pending";
+        EXPECT_EQ (queue.getNumPending(), 0) << "a dropped message is no longer pending";
     }
 }
 
@@ -336,6 +343,7 @@ TEST (TimedMidiQueue, AnEarlierMessageWakesASenderAsleepUntilALaterOne)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
+    recorder.queue = &queue;
     queue.startSending();
 
     // Nothing sent yet, so the sender does not poll: it sleeps until the

@@ -63,13 +63,11 @@ namespace
         }
 
         bool dropsLateMessages() const override { return false; }
-        void pendingChanged (int delta) override { pending += delta; }
 
         // Only the sender thread touches these while it runs.
         std::vector<int> last = std::vector<int> ((std::size_t) numProducers, -1);
         int corrupt = 0, outOfOrder = 0, received = 0;
 
-        std::atomic<int> pending { 0 };
         TimedMidiQueue* queue = nullptr;
     };
 }
@@ -130,7 +128,7 @@ TEST (TimedMidiQueueStress, ThreadsAddingClearingAndRestartingKeepEachThreadsOrd
             {
                 queue.clear();
             }
-            (void) queue.getNumQueued();
+            (void) queue.getNumPending();
         }
     });
 
@@ -140,9 +138,9 @@ TEST (TimedMidiQueueStress, ThreadsAddingClearingAndRestartingKeepEachThreadsOrd
 
     const auto waitUntilSent = [&]
     {
-        for (int i = 0; i < 1000 && checker.pending > 0; ++i)
+        for (int i = 0; i < 1000 && queue.getNumPending() > 0; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        return checker.pending == 0;
+        return queue.getNumPending() == 0;
     };
     EXPECT_TRUE (waitUntilSent());
 

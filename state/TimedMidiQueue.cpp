@@ -209,9 +209,11 @@ void TimedMidiQueue::takeInbox()
     if (taken == available)
         return;
 
-    while (taken < available && heap.size() < (std::size_t) limits.maxMessages)
+    while (taken < available)
     {
-        heap.push_back ({ inbox[readPos], nextOrder++ }); // within the reserved capacity
+        // Past the reserved capacity the heap grows: on the sender, never on
+        // the adding side, and so a running sender loses nothing.
+        heap.push_back ({ inbox[readPos], nextOrder++ });
         std::push_heap (heap.begin(), heap.end(), leavesLater);
         readPos = readPos + 1 == inbox.size() ? 0 : readPos + 1;
         ++taken;
@@ -223,8 +225,7 @@ void TimedMidiQueue::takeInbox()
 
 bool TimedMidiQueue::inboxWaiting() const
 {
-    return produced.load() != consumed.load (std::memory_order_relaxed)
-        && heap.size() < (std::size_t) limits.maxMessages;
+    return produced.load() != consumed.load (std::memory_order_relaxed);
 }
 
 TimedMidiQueue::Entry TimedMidiQueue::takeFirst()
@@ -462,9 +463,9 @@ void TimedMidiQueue::run()
             continue;
         }
 
-        // Until the first message is due; while messages flow, no longer
-        // than pollMs, and then the adding side need not wake the sender.
-        const bool polling = now - lastSentMs < lingerMs;
+        // Until the first message is due; while messages wait or flow, no
+        // longer than pollMs, and then the adding side need not wake it.
+        const bool polling = ! heap.empty() || now - lastSentMs < lingerMs;
         auto wakeAt = heap.empty() ? infinity : heap.front().slot.dueMs;
         if (polling)
             wakeAt = std::min (wakeAt, now + pollMs);

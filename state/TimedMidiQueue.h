@@ -18,19 +18,22 @@
 // writes the events into a preallocated inbox and allocates nothing; the
 // sender moves them into its own time order. The adding thread and the sender
 // share as few cache lines as can be: crossing cores costs more than the work.
-// While messages flow the sender looks at least every pollMs, so adding makes
-// no system call; only a sender asleep for longer (nothing sent for lingerMs)
-// is woken, and only when the new messages are due before it would look.
+// While messages wait or flow the sender looks at least every pollMs, so
+// adding makes no system call; only an idle sender (nothing queued, nothing
+// sent for lingerMs) is woken.
 // A message leaves at most about pollMs after its due time, never before.
 // Messages leave in due-time order; equal times leave in the order they were
 // added, across blocks and threads.
 //
 // Bytes of a message up to inlineBytes are kept in its entry; longer messages
-// (SysEx) take chunks of a fixed pool. A full queue drops what does not fit
-// and counts it: nothing already queued is lost, and the rest of the block is
-// still queued as far as it fits. While the sender is stopped the inbox holds
-// exactly maxMessages; a running sender takes up to maxMessages more into its
-// own order.
+// (SysEx) take chunks of a fixed pool until they are sent. The inbox holds
+// maxMessages; the sender empties it whenever it looks (at least every pollMs
+// while messages wait, and between batches of sends) into its own order,
+// which grows as needed on the sender's thread. So what is dropped is what
+// finds the inbox or the pool full: more than maxMessages added before the
+// sender looks again, or while it is stopped. A dropped message is counted;
+// nothing already queued is lost, and the rest of the block is still queued
+// as far as it fits.
 //
 // Like juce::MidiOutput: what is queued while the sender is stopped stays and
 // leaves once it starts; stopping the sender discards the queue; a message
@@ -167,7 +170,7 @@ private:
     alignas (64) mutable std::mutex senderLock;
     std::condition_variable changed;
     std::size_t readPos = 0;
-    std::vector<Entry> heap;              // binary heap, earliest first; capacity reserved
+    std::vector<Entry> heap;              // binary heap, earliest first; maxMessages reserved
     std::uint64_t nextOrder = 0;
     std::uint64_t numClears = 0;
     bool running = false;

@@ -339,25 +339,53 @@ TEST (TimedMidiQueue, MessagesFarPastDueAreDroppedUnlessTheTargetKeepsThem)
     }
 }
 
-TEST (TimedMidiQueue, AnEarlierMessageWakesASenderAsleepUntilALaterOne)
+TEST (TimedMidiQueue, AnIdleSenderIsWokenAndAnEarlierMessageOvertakesALaterOne)
 {
     Recorder recorder;
     TimedMidiQueue queue (recorder);
     recorder.queue = &queue;
     queue.startSending();
+    settle();   // idle: nothing queued, nothing sent
 
-    // Nothing sent yet, so the sender does not poll: it sleeps until the
-    // first message is due, two seconds on.
     const double late = nowMs() + 2000.0;
     queue.addBlock (bufferOf ({ { cc (1), 0 } }), late, 1000.0);
-    settle();
-
-    const double added = nowMs();
-    queue.addBlock (bufferOf ({ { cc (2), 0 } }), added, 1000.0);
-    ASSERT_TRUE (recorder.waitForCount (1, 1500));
+    queue.addBlock (bufferOf ({ { cc (2), 0 } }), nowMs(), 1000.0);
+    ASSERT_TRUE (recorder.waitForCount (1, 1500)) << "the idle sender was not woken";
     EXPECT_EQ (recorder.numbers(), (std::vector<int> { 2 }));
-    EXPECT_LT (recorder.all()[0].arrivalMs, late - 1000.0) << "woken, not sent with the later message";
+    EXPECT_LT (recorder.all()[0].arrivalMs, late - 1000.0);
 
     ASSERT_TRUE (recorder.waitForCount (2));
     EXPECT_GE (recorder.all()[1].arrivalMs, late - 0.01);
+
+    // Idle again once its last message has gone and lingerMs has passed.
+    std::this_thread::sleep_for (std::chrono::milliseconds ((int) TimedMidiQueue::lingerMs + 50));
+    const double added = nowMs();
+    queue.addBlock (bufferOf ({ { cc (3), 0 } }), added, 1000.0);
+    ASSERT_TRUE (recorder.waitForCount (3, 1500)) << "the idle sender was not woken";
+    EXPECT_LT (recorder.all()[2].arrivalMs, added + 500.0);
+}
+
+TEST (TimedMidiQueue, ARunningSenderTakesInMoreThanTheInboxHoldsWithoutLoss)
+{
+    Recorder recorder;
+    TimedMidiQueue queue (recorder, { 8, 0 });
+    recorder.queue = &queue;
+    queue.startSending();
+
+    // 200 messages, due a millisecond apart from a second on, in blocks of
+    // four with pauses in which the sender looks: the inbox of eight never
+    // fills, and the sender's own order holds them all.
+    const double due = nowMs() + 1000.0;
+    for (int i = 0; i < 200; i += 4)
+    {
+        EXPECT_EQ (queue.addBlock (bufferOf ({ { cc (i % 128), 0 }, { cc ((i + 1) % 128), 1 }, { cc ((i + 2) % 128), 2 }, { cc ((i + 3) % 128), 3 } }), due + i, 1000.0), 4);
+        std::this_thread::sleep_for (std::chrono::milliseconds (3));
+    }
+    EXPECT_EQ (queue.getNumPending(), 200);
+    EXPECT_EQ (queue.getNumDropped(), 0u);
+
+    ASSERT_TRUE (recorder.waitForCount (200));
+    const auto numbers = recorder.numbers();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ (numbers[(std::size_t) i], i % 128) << i;
 }

@@ -13,7 +13,7 @@ VantorAudioProcessor::VantorAudioProcessor()
     controllerState.editBufferChanged.addChangeListener (this);
     hostOutTaken.ensureSize (4096);
     clockBuffer.ensureSize (2048);
-    thruBuffer.ensureSize (4096);
+    passedBuffer.ensureSize (4096);
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
@@ -136,60 +136,61 @@ void VantorAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
     auto& state = controllerState;
     const MidiCntrState::UpdateBatch updates (state);   // the block's words for the editor under one lock
 
-    // When every event passes (the usual case) the host's buffer itself is
-    // sent; thruBuffer is filled only once an event is held back.
+    // The events that pass the filter go to the instrument (pass-through)
+    // and back to the host (monitoring). While every event passes (the usual
+    // case) they are the host's buffer itself; passedBuffer is filled only
+    // once an event is held back.
     const bool thru = state.thruHostToOut;
-    bool thruWholeBuffer = thru;
+    const bool monitor = state.hostMonitoring;
+    const bool filtering = thru || monitor;
+    bool wholeBufferPasses = filtering;
 
     for (auto it = midi.cbegin(); it != midi.cend(); ++it)
     {
         const auto metadata = *it;
-
-        const auto passOn = [&] (bool passes)
-        {
-            if (passes)
-            {
-                if (! thruWholeBuffer)
-                    thruBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
-            }
-            else if (thruWholeBuffer)
-            {
-                thruWholeBuffer = false;
-                for (auto passed = midi.cbegin(); passed != it; ++passed)
-                    thruBuffer.addEvent ((*passed).data, (*passed).numBytes, (*passed).samplePosition);
-            }
-        };
+        bool passes = false;
 
         // Complete notes, the bulk of host MIDI, are handled from their bytes,
         // without a MidiMessage; a note always passes the filter.
         if (isCompleteNote (metadata.data, metadata.numBytes))
         {
-            if (thru || state.hostMonitoring)
+            if (filtering)
+            {
                 state.trackHostNote (metadata.data);
-            passOn (thru);
-            if (state.hostMonitoring)
-                state.SendH_Message (metadata.getMessage());
+                passes = true;
+            }
             postNote (metadata.data);
-            continue;
+        }
+        else
+        {
+            const auto message = metadata.getMessage();
+            passes = filtering && state.Filter_MM_From_Host (message);
+            process_NextMidiEvent (message);
         }
 
-        const auto message = metadata.getMessage();
-        passOn (thru && state.Filter_MM_From_Host (message));
-
-        if (state.hostMonitoring && state.Filter_MM_From_Host (message))
-            state.SendH_Message (message);
-
-        process_NextMidiEvent (message);
+        if (passes)
+        {
+            if (! wholeBufferPasses)
+                passedBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        }
+        else if (wholeBufferPasses)
+        {
+            wholeBufferPasses = false;
+            for (auto before = midi.cbegin(); before != it; ++before)
+                passedBuffer.addEvent ((*before).data, (*before).numBytes, (*before).samplePosition);
+        }
     }
 
     // The block's pass-through goes out as one buffer, every event delayed by
     // the output latency and kept at its place in the block; sent one by one,
     // an event at sample 0 would leave undelayed, ahead of the others.
-    const auto& thruEvents = thruWholeBuffer ? midi : thruBuffer;
-    if (! thruEvents.isEmpty())
-        state.midiOut->Send_BUFFER_AFTER (thruEvents, (double) state.GetOffSet (state.sampleRateIndex), rate);
+    const auto& passed = wholeBufferPasses ? midi : passedBuffer;
+    if (thru && ! passed.isEmpty())
+        state.midiOut->Send_BUFFER_AFTER (passed, (double) state.GetOffSet (state.sampleRateIndex), rate);
+    if (monitor)
+        state.SendH_Messages (passed);
 
-    thruBuffer.clear();
+    passedBuffer.clear();
     midi.clear();
 
     if (state.hostOutQueued.load (std::memory_order_acquire))

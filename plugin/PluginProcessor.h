@@ -112,7 +112,7 @@ private:
     juce::CriticalSection processLock;
     std::vector<juce::AudioProcessorParameter*> hostParameters;
     juce::MidiBuffer hostOutTaken;   // reused each block, so the audio thread does not allocate
-    juce::MidiBuffer thruBuffer;
+    juce::MidiBuffer passedBuffer;   // the host's events that pass the filter, once one does not
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };

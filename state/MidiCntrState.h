@@ -116,6 +116,8 @@ public:
     // Messages for the host's MIDI output, stamped in milliseconds; events
     // older than 500 ms are dropped when a new one arrives.
     void SendH_Message (const juce::MidiMessage& message);
+    // SendH_Message for every event of the buffer, in order, under one lock.
+    void SendH_Messages (const juce::MidiBuffer& messages);
     void SendH_ContCntr (int channel, int controller, int value);
     void SendH_ProgChng (int channel, int program);
     void SendH_NoteOn (int channel, int note, juce::uint8 velocity);
@@ -305,6 +307,7 @@ private:
     bool trackNote (const juce::MidiMessage& message) { return trackNote (message.getRawData()); }
     bool trackNote (const juce::uint8* data);
     void appendToHost (const juce::MidiMessage& message);
+    void dropStaleHostEvents (juce::uint32 now);   // under lock
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);
     void saveSettings() { ReadWriteIni (1); }

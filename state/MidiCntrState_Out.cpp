@@ -177,7 +177,11 @@ void MidiCntrState::appendToHost (const juce::MidiMessage& message)
 
     hostOutBuffer.addEvent (message, (int) now);
     hostOutQueued.store (true, std::memory_order_release);
+    dropStaleHostEvents (now);
+}
 
+void MidiCntrState::dropStaleHostEvents (juce::uint32 now)
+{
     // Nothing older than 500 ms stays queued: a host that stopped processing
     // must not find a flood of stale MIDI when it resumes.
     if (const auto first = hostOutBuffer.getFirstEventTime(); (juce::uint32) first + hostQueueWindowMs < now)
@@ -193,6 +197,20 @@ void MidiCntrState::appendToHost (const juce::MidiMessage& message)
 void MidiCntrState::SendH_Message (const juce::MidiMessage& message)
 {
     appendToHost (message);
+}
+
+void MidiCntrState::SendH_Messages (const juce::MidiBuffer& messages)
+{
+    if (messages.isEmpty())
+        return;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    const juce::ScopedLock sl (lock);
+
+    for (const auto metadata : messages)
+        hostOutBuffer.addEvent (metadata.data, metadata.numBytes, (int) now);
+    hostOutQueued.store (true, std::memory_order_release);
+    dropStaleHostEvents (now);
 }
 
 void MidiCntrState::SendH_ContCntr (int channel, int controller, int value)

@@ -281,7 +281,7 @@ TEST_F (Processor, OutputsStaySilent)
     processor.releaseResources();
 }
 
-TEST (ProcessorHostMidi, PassThroughHoldsBackOnlyTheNrpnControllersAndTheEditorHearsEveryEvent)
+TEST (ProcessorHostMidi, PassThroughAndMonitoringHoldBackOnlyTheNrpnControllersAndTheEditorHearsEveryEvent)
 {
     TempSettingsFolder folder;
     RecordingMidiPlatform platform;
@@ -323,9 +323,11 @@ TEST (ProcessorHostMidi, PassThroughHoldsBackOnlyTheNrpnControllersAndTheEditorH
     };
 
     juce::AudioBuffer<float> audio (2, 256);
+    for (const bool monitoring : { false, true })
     for (std::size_t c = 0; c < std::size (cases); ++c)
     {
         const auto& test = cases[c];
+        state.hostMonitoring = monitoring;
         platform.takeSent();
         state.takeUpdates();
 
@@ -347,6 +349,17 @@ TEST (ProcessorHostMidi, PassThroughHoldsBackOnlyTheNrpnControllersAndTheEditorH
         }
         EXPECT_EQ (passed, test.passed) << test.what;
         EXPECT_EQ (state.takeUpdates(), wordsFor[c]) << test.what;
-        EXPECT_TRUE (midi.isEmpty()) << test.what << ": nothing for the host without monitoring";
+
+        // Monitoring gives the host the same events back, in order, inside the block.
+        std::vector<ByteArray> returned, expected;
+        for (const auto metadata : midi)
+        {
+            EXPECT_TRUE (metadata.samplePosition >= 0 && metadata.samplePosition < 256) << test.what;
+            returned.emplace_back (metadata.data, metadata.data + metadata.numBytes);
+        }
+        if (monitoring)
+            for (const auto& [bytes, position] : test.passed)
+                expected.push_back (bytes);
+        EXPECT_EQ (returned, expected) << test.what << (monitoring ? " with" : " without") << " monitoring";
     }
 }

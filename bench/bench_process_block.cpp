@@ -129,12 +129,12 @@ namespace
     };
 }
 
-static void BM_ProcessBlock (benchmark::State& s)
+// Times blocks of the rig; the counters as described at the top.
+static void timeBlocks (benchmark::State& s, Rig& rig)
 {
     constexpr int burstBlocks = 64;   // 1024 notes and the clock: well within the output queue
-    const int n = (int) s.range (0);
-    const double rate = (double) s.range (1);
-    Rig rig (rate, n, true, true);
+    const int n = rig.n;
+    const double rate = rig.sampleRate;
 
     std::vector<double> us;
     us.reserve ((std::size_t) s.max_iterations);
@@ -166,8 +166,26 @@ static void BM_ProcessBlock (benchmark::State& s)
     s.counters["allocations_per_block"] = (double) totalAllocations / (double) s.iterations();
     s.counters["notes_lost"] = (double) (16 * (long) s.iterations() - rig.notesReceived.load());
 }
+
+// As the plug-in starts: the host's MIDI passed through to the instrument,
+// host monitoring off.
+static void BM_ProcessBlock (benchmark::State& s)
+{
+    Rig rig ((double) s.range (1), (int) s.range (0), true, true);
+    timeBlocks (s, rig);
+}
 BENCHMARK (BM_ProcessBlock)->Args ({ 64, 48000 })->Args ({ 64, 96000 })->Args ({ 512, 48000 })->Args ({ 512, 96000 })
     ->Iterations (20000)->Unit (benchmark::kMicrosecond);
+
+// With host monitoring switched on too: every event passed through also
+// goes back to the host's MIDI output.
+static void BM_ProcessBlockWithMonitoring (benchmark::State& s)
+{
+    Rig rig ((double) s.range (1), (int) s.range (0), true, true);
+    rig.processor->getState().hostMonitoring = true;
+    timeBlocks (s, rig);
+}
+BENCHMARK (BM_ProcessBlockWithMonitoring)->Args ({ 64, 96000 })->Iterations (20000)->Unit (benchmark::kMicrosecond);
 
 // Nothing to send: transport stopped, no host MIDI.
 static void BM_ProcessBlockIdleAllocations (benchmark::State& s)

@@ -10,6 +10,10 @@
 // benchmark waits, untimed, until the output has sent everything. Every note
 // passed through must reach the instrument's port (notes_lost): a queue that
 // dropped them would make the blocks look cheaper than they are.
+//
+// The blocks run on a thread of their own, as a host's audio thread: the
+// benchmark's thread is JUCE's message thread, which the output treats as
+// the panel's (it wakes the sender for it).
 
 #include "plugin/PluginProcessor.h"
 #include "state/VirtualMidiPlatform.h"
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <thread>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -140,20 +145,41 @@ static void timeBlocks (benchmark::State& s, Rig& rig)
     us.reserve ((std::size_t) s.max_iterations);
     long totalAllocations = 0;
     int index = 0;
+
+    // One block per iteration, handed to the audio thread and awaited
+    // (untimed); only processBlock itself is timed, on that thread.
+    std::atomic<long> requested { 0 }, completed { 0 };
+    std::atomic<bool> quit { false };
+    std::thread audio ([&] {
+        for (long done = 0;;)
+        {
+            while (requested.load (std::memory_order_acquire) == done)
+                if (quit.load (std::memory_order_acquire))
+                    return;
+
+            if (index % burstBlocks == 0)
+                rig.finish();
+
+            allocations = 0;
+            countingAllocations = true;
+            const auto start = std::chrono::steady_clock::now();
+            rig.block (index++);
+            const auto end = std::chrono::steady_clock::now();
+            countingAllocations = false;
+            totalAllocations += allocations;
+            us.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+            completed.store (++done, std::memory_order_release);
+        }
+    });
+
     for (auto _ : s)
     {
-        if (index % burstBlocks == 0)
-            rig.finish();
-
-        allocations = 0;
-        countingAllocations = true;
-        const auto start = std::chrono::steady_clock::now();
-        rig.block (index++);
-        const auto end = std::chrono::steady_clock::now();
-        countingAllocations = false;
-        totalAllocations += allocations;
-        us.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+        const auto next = requested.load (std::memory_order_relaxed) + 1;
+        requested.store (next, std::memory_order_release);
+        while (completed.load (std::memory_order_acquire) != next) {}
     }
+    quit.store (true, std::memory_order_release);
+    audio.join();
     rig.finish();
 
     std::sort (us.begin(), us.end());

@@ -121,7 +121,12 @@ int TimedMidiQueue::addBlock (const juce::MidiBuffer& buffer, double startMs, do
         }
     }
 
-    if (added > 0 && firstDue < senderWakesAt.load() - pollMs)
+    // The message thread (panel, librarian, transfers) is no real-time
+    // thread: there a wake-up is cheap, and a knob's NRPN need not wait for
+    // the sender's next look. The audio thread never wakes a polling sender.
+    const bool dueNowFromMessageThread = juce::MessageManager::existsAndIsCurrentThread() && firstDue < nowMs() + pollMs;
+
+    if (added > 0 && (dueNowFromMessageThread || firstDue < senderWakesAt.load() - pollMs))
         wakeSender();
     return added;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
@@ -18,9 +19,11 @@
 // writes the events into a preallocated inbox and allocates nothing; the
 // sender moves them into its own time order. The adding thread and the sender
 // share as few cache lines as can be: crossing cores costs more than the work.
-// While messages wait or flow the sender looks at least every pollMs, so
-// adding makes no system call; only an idle sender (nothing queued, nothing
-// sent for lingerMs) is woken.
+// While messages wait or flow the sender looks at least every pollMs (half
+// a millisecond: a byte and a half on a 5-pin cable), so
+// adding on the audio thread makes no system call; only an idle sender
+// (nothing queued, nothing sent for lingerMs) is woken, and the message
+// thread wakes it for a message due at once.
 // A message leaves at most about pollMs after its due time, never before.
 // Messages leave in due-time order; equal times leave in the order they were
 // added, across blocks and threads.
@@ -72,7 +75,7 @@ public:
     static constexpr int inlineBytes = 6;
     static constexpr int chunkBytes = 64;
     static constexpr double lateLimitMs = 200.0;
-    static constexpr double pollMs = 1.0;
+    static constexpr double pollMs = 0.5;
     static constexpr double lingerMs = 100.0;
 
     explicit TimedMidiQueue (Target& target);

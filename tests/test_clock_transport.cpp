@@ -3,6 +3,7 @@
 // latency and the sample rate they are timed at.
 
 #include "plugin/PluginProcessor.h"
+#include "support/ClockEvents.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
 
@@ -83,11 +84,11 @@ namespace
         return latencies[0];
     }
 
-    struct Event
-    {
-        std::int64_t sample; // from the first block on
-        Bytes bytes;
-    };
+    using clockevents::Event;
+    using clockevents::expectEvents;
+    using clockevents::samplesOf;
+    using clockevents::transportOnly;
+    using clockevents::describe;
 
     // Hosts that split their cycles or vary them run blocks of these sizes in turn.
     const std::vector<int> varyingBlocks { 64, 17, 512, 1, 2048, 333 };
@@ -176,45 +177,6 @@ namespace
         std::vector<Event> events;
     };
 
-    std::vector<std::int64_t> samplesOf (const std::vector<Event>& events, const Bytes& kind)
-    {
-        std::vector<std::int64_t> out;
-        for (const auto& e : events)
-            if (e.bytes == kind)
-                out.push_back (e.sample);
-        return out;
-    }
-
-    // Everything but the clock ticks.
-    std::vector<Event> transportOnly (const std::vector<Event>& events)
-    {
-        std::vector<Event> out;
-        for (const auto& e : events)
-            if (e.bytes != clockTick)
-                out.push_back (e);
-        return out;
-    }
-
-    std::string describe (const std::vector<Event>& events)
-    {
-        std::string s;
-        for (const auto& e : events)
-        {
-            s += std::to_string (e.sample) + ":";
-            for (auto b : e.bytes)
-                s += " " + juce::String::toHexString ((int) b).toStdString();
-            s += "; ";
-        }
-        return s;
-    }
-
-    void expectEvents (const std::vector<Event>& actual, const std::vector<Event>& expected)
-    {
-        bool same = actual.size() == expected.size();
-        for (size_t i = 0; same && i < actual.size(); ++i)
-            same = actual[i].sample == expected[i].sample && actual[i].bytes == expected[i].bytes;
-        EXPECT_TRUE (same) << "got      " << describe (actual) << "\nexpected " << describe (expected);
-    }
 
     // The samples from `from` to before `to` whose song sample is a multiple
     // of spc, the song being at songAtFrom on sample `from`.

@@ -1,5 +1,7 @@
 #include "plugin/QZ_MidiClock.h"
 
+#include "support/ClockEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,11 +23,10 @@ namespace
 
     Bytes songPosition (int lsb, int msb) { return { 0xF2, (std::uint8_t) lsb, (std::uint8_t) msb }; }
 
-    struct Event
-    {
-        std::int64_t sample; // absolute: block base + position in the block
-        Bytes bytes;
-    };
+    using clockevents::Event;
+    using clockevents::expectEvents;
+    using clockevents::samplesOf;
+    using clockevents::transportOnly;
 
     Position positionAt (double bpm, double ppq, bool playing)
     {
@@ -54,45 +55,6 @@ namespace
         return events;
     }
 
-    // Everything but the clock ticks.
-    std::vector<Event> transportOnly (const std::vector<Event>& events)
-    {
-        std::vector<Event> out;
-        for (const auto& e : events)
-            if (e.bytes != clockTick)
-                out.push_back (e);
-        return out;
-    }
-
-    std::vector<std::int64_t> samplesOf (const std::vector<Event>& events, const Bytes& kind)
-    {
-        std::vector<std::int64_t> out;
-        for (const auto& e : events)
-            if (e.bytes == kind)
-                out.push_back (e.sample);
-        return out;
-    }
-
-    std::string describe (const std::vector<Event>& events)
-    {
-        std::string s;
-        for (const auto& e : events)
-        {
-            s += std::to_string (e.sample) + ":";
-            for (auto b : e.bytes)
-                s += " " + juce::String::toHexString ((int) b).toStdString();
-            s += "; ";
-        }
-        return s;
-    }
-
-    void expectEvents (const std::vector<Event>& actual, const std::vector<Event>& expected)
-    {
-        bool same = actual.size() == expected.size();
-        for (size_t i = 0; same && i < actual.size(); ++i)
-            same = actual[i].sample == expected[i].sample && actual[i].bytes == expected[i].bytes;
-        EXPECT_TRUE (same) << "got      " << describe (actual) << "\nexpected " << describe (expected);
-    }
 
     // A transport counted in whole song samples, so block starts are exact
     // positions; a host that loops splits its block at the loop end.

@@ -17,6 +17,13 @@ VantorAudioProcessor::VantorAudioProcessor()
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
+    noticeValue = std::make_unique<std::atomic<float>[]> ((size_t) numHostParams);
+    noticeEchoDue = std::make_unique<std::atomic<bool>[]> ((size_t) numHostParams);
+    for (int i = 0; i < numHostParams; ++i)
+    {
+        noticeValue[(size_t) i].store (0.0f);
+        noticeEchoDue[(size_t) i].store (false);
+    }
 
     for (int i = 0; i < numHostParams; ++i)
     {

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 // The object the host creates and talks to. It processes no audio; it answers
@@ -106,6 +108,13 @@ private:
     MidiCntrState controllerState;
     int numHostParams = 0;
     std::vector<bool> gestureOpen;
+
+    // The value each host parameter was last told in a whole-program notice,
+    // until the host's next write to it. A VST3 host feeds such a notice back
+    // as an edit, which can arrive after the next program was selected: that
+    // echo must not write the previous program's value into the new one.
+    std::unique_ptr<std::atomic<float>[]> noticeValue;
+    std::unique_ptr<std::atomic<bool>[]> noticeEchoDue;
     std::vector<std::uint16_t> pendingGestureEnds;
     QZ_MidiClock midiClock;
     juce::MidiBuffer clockBuffer;

@@ -111,6 +111,11 @@ void VantorAudioProcessor::setHostParameter (int hostIndex, float normalised)
     if (hostIndex < 0 || hostIndex >= numHostParams)
         return;
 
+    // The host's first write after a notice, carrying the notice's value, is
+    // the notice coming back: the edit buffer may hold another program now.
+    if (noticeEchoDue[(size_t) hostIndex].exchange (false) && normalised == noticeValue[(size_t) hostIndex].load())
+        return;
+
     const auto& params = controllerState.params;
     const int p = params.paramOfHostIndex (hostIndex);
     const int v = params.denormalise (p, normalised);
@@ -217,8 +222,15 @@ void VantorAudioProcessor::notifyHostOfAllValues()
     const int seqPlayHost = controllerState.params.hostOfParamIndex (ObjProgramClass::seqPlayParam);
 
     for (int h = 0; h < numHostParams; ++h)
-        if (h != seqPlayHost)
-            hostParameters[(size_t) h]->sendValueChangedMessageToListeners (hostParameters[(size_t) h]->getValue());
+    {
+        if (h == seqPlayHost)
+            continue;
+
+        const float value = hostParameters[(size_t) h]->getValue();
+        noticeValue[(size_t) h].store (value);
+        noticeEchoDue[(size_t) h].store (true);
+        hostParameters[(size_t) h]->sendValueChangedMessageToListeners (value);
+    }
 }
 
 void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -433,3 +433,42 @@ TEST_F (AutomationWithInstrument, AWholeProgramChangeTellsTheHostEveryValueWitho
             EXPECT_TRUE (received.empty()) << received.size() << " messages reached the instrument";
     }
 }
+
+TEST_F (AutomationWithInstrument, TheEchoOfAWholeProgramNoticeDoesNotOverwriteTheNextProgram)
+{
+    // A VST3 host feeds every notice back as an edit, and it can arrive after
+    // the next program was selected.
+    const auto params = processor.getParameters();
+    const int fineHost = 5;
+    const int fine = state.params.paramOfHostIndex (fineHost);
+    ASSERT_NE (state.editBuffer->GetData (7)[(size_t) fine], state.editBuffer->GetData (8)[(size_t) fine]);
+
+    processor.setCurrentProgram (7);
+    ASSERT_TRUE (waitFor ([&] { return ! host.eventsOf (fineHost).empty(); })) << "no notice for program 7";
+    std::vector<float> noticeOfSeven;
+    for (auto* p : params)
+        noticeOfSeven.push_back (p->getValue());
+
+    processor.setCurrentProgram (8);
+    const auto eight = state.editBuffer->Patch_Get();
+    settle();
+    synth.clearReceived();
+
+    // Program 7's values come back: program 8 stays as it is, nothing is sent.
+    for (int h = 0; h < (int) params.size(); ++h)
+        if (h != state.params.hostOfParamIndex (ObjProgramClass::seqPlayParam))
+            params[(size_t) h]->setValue (noticeOfSeven[(size_t) h]);
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), eight);
+    EXPECT_TRUE (synth.getReceivedMessages().empty());
+
+    // Once program 8's notice has gone out, its echo is none either, and the
+    // host's own writes apply again, the old value included.
+    runMessageLoopFor (50);
+    params[(size_t) fineHost]->setValue (params[(size_t) fineHost]->getValue());
+    params[(size_t) fineHost]->setValue (noticeOfSeven[(size_t) fineHost]);
+    EXPECT_EQ (state.Program_Param_Get (fine), state.editBuffer->GetData (7)[(size_t) fine]);
+    settle();
+    const auto received = synth.getReceivedMessages();
+    EXPECT_TRUE (std::any_of (received.begin(), received.end(), isNrpnController)) << "the host's write did not reach the instrument";
+}

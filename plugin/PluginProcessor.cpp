@@ -17,13 +17,9 @@ VantorAudioProcessor::VantorAudioProcessor()
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
+    // Value-initialised: 0 and false.
     noticeValue = std::make_unique<std::atomic<float>[]> ((size_t) numHostParams);
     noticeEchoDue = std::make_unique<std::atomic<bool>[]> ((size_t) numHostParams);
-    for (int i = 0; i < numHostParams; ++i)
-    {
-        noticeValue[(size_t) i].store (0.0f);
-        noticeEchoDue[(size_t) i].store (false);
-    }
 
     for (int i = 0; i < numHostParams; ++i)
     {
@@ -243,13 +239,6 @@ void VantorAudioProcessor::postNote (const juce::uint8* data)
 void VantorAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& message)
 {
     auto& state = controllerState;
-
-    if (const int status = message.getRawData()[0] & 0xF0; status == 0x80 || status == 0x90)
-    {
-        postNote (message.getRawData());
-        return;
-    }
-
     const int channel = message.getChannel();
 
     if (message.isController())

@@ -98,6 +98,8 @@ public:
     int getNumPending() const;
     // Messages that did not fit since the queue was made.
     std::uint64_t getNumDropped() const;
+    // Messages added and not yet taken into the sender's own order.
+    int getNumInInbox() const { return (int) (produced.load() - consumed.load()); }
 
     TimedMidiQueue (const TimedMidiQueue&) = delete;
     TimedMidiQueue& operator= (const TimedMidiQueue&) = delete;

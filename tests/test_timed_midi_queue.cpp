@@ -372,14 +372,16 @@ TEST (TimedMidiQueue, ARunningSenderTakesInMoreThanTheInboxHoldsWithoutLoss)
     recorder.queue = &queue;
     queue.startSending();
 
-    // 200 messages, due a millisecond apart from a second on, in blocks of
-    // four with pauses in which the sender looks: the inbox of eight never
-    // fills, and the sender's own order holds them all.
+    // 200 messages, due a millisecond apart from a second on, in blocks
+    // of four, each taken in by the sender before the next: the inbox of
+    // eight never fills, and the sender's own order holds them all.
     const double due = nowMs() + 1000.0;
     for (int i = 0; i < 200; i += 4)
     {
         EXPECT_EQ (queue.addBlock (bufferOf ({ { cc (i % 128), 0 }, { cc ((i + 1) % 128), 1 }, { cc ((i + 2) % 128), 2 }, { cc ((i + 3) % 128), 3 } }), due + i, 1000.0), 4);
-        std::this_thread::sleep_for (std::chrono::milliseconds (3));
+        const auto givenUp = nowMs() + 2000.0;
+        while (queue.getNumInInbox() > 0 && nowMs() < givenUp)
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
     EXPECT_EQ (queue.getNumPending(), 200);
     EXPECT_EQ (queue.getNumDropped(), 0u);

@@ -22,6 +22,7 @@ ObjProgramClass::ObjProgramClass()
     Set_Param();
     Set_HostPar();
     Set_NRPN_PAMP();
+    Set_LTWH_Hor();
 
     numParams = captions.size();
 

@@ -12,6 +12,13 @@
 // once from constants; afterwards only the host values change. Every lookup is
 // guarded: an index outside a table yields 0 (0.0, the empty string), and the
 // host index of a parameter without one is -1.
+// A rectangle in design units (the model has no graphics types).
+struct LayoutRect
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator== (const LayoutRect&) const = default;
+};
+
 class ObjProgramClass
 {
 public:
@@ -53,6 +60,19 @@ public:
     // Drag step of a panel control: (max - min) / 61, truncated.
     int SliderRangeV (int index) const;
 
+    // The panel's layout lists, by parameter index (numLayoutEntries each):
+    // control style (Part codes: 3 knob, 101 LED switch, ... 0 value box) and
+    // rectangle inside the section, for the arrangement last built.
+    static constexpr int numLayoutEntries = 132;
+    static constexpr int numSections = 22;
+    void Set_LTWH_Hor();
+    void Set_LTWH_Ver();
+    int layoutStyleOf (int index) const;                 // 0 outside the lists
+    LayoutRect layoutRectOf (int index) const; // empty outside the lists
+    // A section's rectangle (design units, without the title bar) in either
+    // arrangement; empty outside 0-21.
+    static LayoutRect sectionRectOf (int section, bool horizontal);
+
     // Value texts (display kinds), note names, categories and group names.
     static juce::String ParamCaption (int kind, int value);
     static juce::String KeyListCol (int note);
@@ -64,6 +84,7 @@ private:
     void Set_HostPar();
     void Set_NRPN_PAMP();
 
+    void Set_LTWH (bool horizontal);
     void addParam (const char* caption, int group, int kind, float minValue, float maxValue);
 
     juce::StringArray captions;
@@ -76,6 +97,7 @@ private:
     std::vector<std::uint16_t> paramOfNrpn;   // 2000 entries, by NRPN number
     std::vector<int> paramOfHost;             // 90 entries, by host index
     std::vector<int> hostOfParam;             // 130 entries, -1 = none
+    std::vector<std::uint16_t> ltwhStyle, ltwhLeft, ltwhTop, ltwhWidth, ltwhHeight;
 
     // Written on the message thread, read from the audio and MIDI threads.
     std::array<std::atomic<float>, 135> hostValues;

@@ -43,6 +43,19 @@ void MidiCntrState::InitializeMe()
         setINI_int8Val (6, 1);
     }
 
+    // The stored style decides which layout and section lists the panel gets
+    // (the settings stay as read).
+    if (is_HOR())
+    {
+        params.Set_LTWH_Hor();
+        InitializeGroups_Hor();
+    }
+    else
+    {
+        params.Set_LTWH_Ver();
+        InitializeGroups_Ver();
+    }
+
     makeBanks();
 
     editBuffer = std::make_unique<Bank_Program> ("Program Bank");

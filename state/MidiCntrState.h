@@ -226,6 +226,37 @@ public:
     void markLibraryChanged();
 
     //==============================================================================
+    // Window and panel metrics of the two edit styles (state/MidiCntrState_WINSET.cpp),
+    // message thread. The style is settings byte 210: 1 horizontal, 0 vertical.
+    static constexpr int editStyleByte = 210;
+    void set_EditStyle (int style);   // stores it and rebuilds the layout and section lists
+    bool is_HOR() const;
+    bool is_VER() const;
+    float get_EditScale() const;
+    void set_EditScale (float scale);
+    int TBar_Height() const;
+    int edit_Width() const;
+    int edit_Height() const;
+    int min_Width() const;
+    int min_Height() const;
+    int max_Width() const;
+    int max_Height() const;
+    int def_Width() const;
+    int def_Height() const;
+    int Piano_Height() const;
+    int Piano_Top() const;
+    int design_Width() const;         // 2426 horizontal, 1190 vertical
+
+    // The section lists of the current style (index = section 0-21; 22-29 stay 0).
+    void InitializeGroups_Hor();
+    void InitializeGroups_Ver();
+    std::array<int, 30> groupOffset {}, groupLeft {}, groupTop {}, groupWidth {}, groupHeight {};
+
+    float windowScale = 1.0f;         // window width / design width, set by the window
+    // The screen area showing the window (x, y, width, height); 0 wide: unknown.
+    std::array<int, 4> monitorArea {};
+
+    //==============================================================================
     ObjProgramClass params;
 
     HandlerComp& getHandler() { return *handler; }

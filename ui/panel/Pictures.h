@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Every picture of the editor, drawn by our own code (paths, gradients,
+// shadows) once per process into a cache at pixel scale 1 and 2, and shared by
+// all instances. paint() only draws cached images: nothing here is built or
+// read while painting. A picture is drawn into a logical rectangle; on a
+// display of scale 2 (or a panel scaled above 0.5 on one) the 2x image is used,
+// so HiDPI screens never see a stretched 1x bitmap.
+enum class Picture
+{
+    knobStrip,             // 61 frames of 56 x 56; frame f at knobFrameSourceX (f)
+    ringBlank,             // rings behind a knob (kinds 0, 1, 2), Part sizes
+    ringMinusZeroPlus,
+    ringShapes,
+    envelopeBack,          // 202 x 76
+    screenShadow,          // the keyboard strip's shadow
+    keyWhiteUp, keyWhiteDown,   // 25 x 152
+    keyBlackUp, keyBlackDown,   // 16 x 100
+    ledOff, ledOn,         // round panel LED (led_rect / led_lphp / p8_led roles)
+    ledSmallOff, ledSmallOn,    // 10 x 10 strip LED
+    seqLedOff, seqLedOn,
+    buttonBlack, buttonGrey,    // panel buttons (styles 400 / 401), LED drawn separately
+    buttonLedOff, buttonLedOn,
+    valueBox,              // value-box picture: left 196 px stretch, last 4 px at the right edge
+    lcdGlass,              // 238 x 64
+    gridRow, gridRowSelected,   // bank grid row
+    scrollThumbH, scrollThumbV,
+    switchLed,             // 29 x 9: off state at x 0, on state at x 15, each 14 x 9
+    checkOff, checkOn, checkPressed,   // 20 x 11
+    rateBar,               // 200 x 18
+    rateArrowsPressed,     // 200 x 18: both arrows pressed (draw the needed end)
+    wheelStrip,            // 35 frames of the wheel, stacked vertically
+    octaveSelector,        // 269 x 18
+    cornerHandle,          // 52 x 14
+    panelTile,             // 100 x 100 texture
+    wordmark,              // our own "VANTOR" wordmark
+    emblem,                // our own emblem
+    textButton16, textButton18, textButton20, textButtonTall,   // StsBut backs by height
+    numPictures
+};
+
+namespace Pictures
+{
+    // Builds every picture at scale 1 and 2 (once per process; later calls
+    // return at once). Message thread.
+    void buildAll();
+
+    // The cached image at pixel scale 1 or 2 (buildAll first).
+    const juce::Image& get (Picture id, int pixelScale);
+
+    // Design size (at pixel scale 1) of a picture.
+    juce::Rectangle<int> sizeOf (Picture id);
+
+    // Draws (part of) a picture into dest, choosing the 1x or 2x image from the
+    // context's physical pixel scale. source is in design units of the picture;
+    // empty means the whole picture.
+    void draw (juce::Graphics& g, Picture id, juce::Rectangle<float> dest,
+               juce::Rectangle<float> source = {}, float opacity = 1.0f);
+
+    // Source x of knob frame f (0-60): 60 f minus the number of the thresholds
+    // 6, 18, 30, 42 and 54 below f.
+    int knobFrameSourceX (int frame);
+    constexpr int knobFrames = 61;
+    constexpr int knobFrameSize = 56;
+    constexpr int wheelFrames = 35;
+}

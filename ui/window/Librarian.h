@@ -1,0 +1,195 @@
+#pragma once
+
+#include "model/Bytes.h"
+#include "model/DSIProgram.h"
+#include "ui/window/FileDialogs.h"
+#include "ui/window/LibrarianMenus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MidiCntrState;
+class VantorAudioProcessor;
+
+// What the librarian needs from the window that owns it (MainComp). Every
+// call comes on the message thread.
+class LibrarianHost
+{
+public:
+    virtual ~LibrarianHost() = default;
+
+    virtual MidiCntrState& getState() = 0;
+    virtual VantorAudioProcessor& getProcessor() = 0;
+
+    // A message box with OK and CANCEL; onOk runs after OK only.
+    virtual void confirm (const juce::String& text, std::function<void()> onOk) = 0;
+    // A message box with OK only (why something did not happen).
+    virtual void showMessage (const juce::String& text) = 0;
+
+    // The progress bar of a bank transfer (kind 0, 7, 100 or 107). The window
+    // moves it with the progress words and closes it (hideProgressBar) on the
+    // transfer-finished word; its CANCEL calls Librarian::CancelTransfer.
+    virtual void showProgressBar (int kind) = 0;
+    virtual void hideProgressBar() = 0;
+
+    // The bank browser.
+    struct GridView
+    {
+        bool shown = false;        // the bank window is on screen
+        bool categoryView = false; // mode 1: one category over the user banks
+        int bank = 0;              // the bank (bank view) or category (category view)
+    };
+    virtual GridView getBankGrid() = 0;
+    // Populate with the grid's stored view, or with a category view of c.
+    virtual void repopulateBankGrid() = 0;
+    virtual void showCategoryInBankGrid (int category) = 0;
+
+    // The write dialog (its LCD and its grid), while it is open.
+    virtual GridView getWriteGrid() = 0;
+    virtual void repopulateWriteGrid() = 0;
+    virtual void showCategoryInWriteGrid (int category) = 0;
+    virtual void setWriteDialogCategory (int category) = 0;
+
+    // The panel shows the edit buffer anew (Display_Program); the LCD alone.
+    virtual void refreshPanel() = 0;
+    virtual void refreshLcd() = 0;
+
+    virtual void toggleAbout() = 0;
+    // The host program slot dialog leaves the screen.
+    virtual void closeHostUpdateDialog() = 0;
+};
+
+// Every librarian menu and action of the window: the app bar's FILE, EDIT and
+// SEND menus, the LCD's program and category menus, the bank browser's FILE,
+// MIDI and PRESETS menus and its row menu, the copy buffer, file loads and
+// saves, bank transfers and writing from the write dialog.
+//
+// Menus open asynchronously and capture their context (bank, program, grid
+// view) when they open; an answer that comes after the librarian is gone is
+// dropped. Every change of the library marks it for the autosave.
+class Librarian
+{
+public:
+    // presenter / dialogs: nullptr uses the real popup menus and dialogs.
+    explicit Librarian (LibrarianHost& host,
+                        std::unique_ptr<LibrarianMenuPresenter> presenter = nullptr,
+                        std::unique_ptr<FileDialogs> dialogs = nullptr);
+    ~Librarian();
+
+    //==============================================================================
+    // Menus. target: the button the menu opens at; nullptr: at the mouse.
+    void showFileMenu (juce::Component* target = nullptr);
+    void showEditMenu (juce::Component* target = nullptr);
+    void PopupSEND (juce::Component* target = nullptr);
+    void PopupProgramSelect();
+    // context 86 bank window category view, 87 the LCD's category, 88 a grid
+    // slot, 89 the write dialog's LCD, 90 the write dialog's grid.
+    void CategoryPopup (int context, int bank, int program);
+    void BankRowPopup (int bank, int program);
+    void BankPopupFILE (juce::Component* target = nullptr);
+    void BankPopupMIDI (juce::Component* target = nullptr);
+    void BankPopupPRESETS (juce::Component* target = nullptr);
+
+    // The bank window's commands: 200 bank tab, 201 PRESETS, 206 "Use Loaded
+    // Data", 890 FILE, 891 MIDI. target: the button pressed, if known.
+    void ComAction_BANK (int command, juce::Component* target = nullptr);
+    // The write dialog's command 200 (a bank or category tab).
+    void ComAction_WRITE (int command);
+    // The host program slot dialog's answer: a slot, or -1 for cancel.
+    void showUPHOST_Act (int slot);
+
+    // One request from the bank grid: the slot it names becomes current, then
+    // the action runs ('X' category menu, 'Z' row menu, '[' select). A
+    // program below 0 (a press on an empty grid) does nothing.
+    struct GridRequest
+    {
+        int action = 0;
+        int bank = 0;
+        int program = -1;
+    };
+    void Action_Bank (const GridRequest& request);
+    template <class Grid>
+    void Action_Bank (Grid& grid) { Action_Bank (GridRequest { grid.action, grid.selectedBank, grid.selectedProgram }); }
+
+    //==============================================================================
+    // Handlers of the menus (what a chosen id does), public for the window's
+    // keyboard shortcuts and for tests.
+    void FileMenuChosen (int id);
+    void EditMenuChosen (int id);
+    void SendMenuChosen (int id);
+    void ProgramSelectChosen (int id);
+    void CategoryChosen (int context, int bank, int program, int id);
+    void BankRowChosen (int bank, int program, int id);
+    void BankFileChosen (int id);
+    void BankMidiChosen (int id);
+    void BankPresetsChosen (int id);
+
+    //==============================================================================
+    // Program moves.
+    void CopyProgram();                          // the edit buffer
+    void CopyProgramFromBank (int bank, int program);
+    void PasteProgram (bool toBank, int bank, int program);
+    void TransmitBuffer();
+    void ReceiveBuffer();
+    bool isCopyBufferFull() const { return copyBuffer != nullptr; }
+    std::optional<juce::String> copyBufferName() const;
+    ByteArray copyBufferRecord() const;
+
+    // Writes the edit buffer under a new name and category into a user slot
+    // (banks 0-4); false, and nothing changed, for any other slot.
+    bool WriteProgram (const juce::String& name, int category, int bank, int program);
+
+    //==============================================================================
+    // Files. Loads open a dialog; a bank load asks before it replaces.
+    void Load_Program_Single();                           // into the edit buffer
+    void Load_Program_Into_Slot (int bank, int program);
+    void Load_Program_Bank_As (int bank);
+    void SAVE_DATA_PROGRAM_AS (const ByteArray& bytes, const juce::String& name);
+    void SAVE_DATA_BANK_AS (int bank);
+
+    // The same loads for a file that is already chosen (drag and drop).
+    // Each says why when the file holds no program and changes nothing.
+    void loadProgramFileIntoEditBuffer (const juce::File& file);
+    void loadProgramFileIntoSlot (const juce::File& file, int bank, int program);
+    void loadBankFileIntoBank (const juce::File& file, int bank);
+
+    // Drag and drop from the desktop. Onto the bank browser: a program file
+    // lands on the row under the pointer (program < 0: none, the drop is
+    // refused), a bank file in the bank shown (bank < 0: a category view, the
+    // drop is refused). Onto the panel: the file's first program goes to the
+    // edit buffer. A .syx file is a bank when it holds more than one program.
+    static bool isInterestedInFiles (const juce::StringArray& files);
+    void filesDroppedOnBankBrowser (const juce::StringArray& files, int bank, int programUnderPointer);
+    void filesDroppedOnPanel (const juce::StringArray& files);
+
+    // "Pad 1" -> "Pad 1"; "  a/b  " -> "a_b"-style legal name; "" -> "Program".
+    static juce::String fileNameForProgram (const juce::String& programName);
+
+    //==============================================================================
+    // Transfers (kind 0 receive a bank, 7 all user banks, 100 transmit the
+    // current bank to `bank`, 107 all user banks). With the output closed
+    // nothing starts and a message says why.
+    void showProgressBar (int kind, int bank, int program);
+    // The progress bar's CANCEL.
+    void CancelTransfer();
+
+private:
+    void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler);
+    void startTransfer (int kind, int bank);
+    bool outputReady (const juce::String& what);
+    void applyCategory (int bank, int program, int category);
+    void storeInSlot (int bank, int program, const ByteArray& record);
+    void selectCurrent();
+    void libraryChanged();
+
+    LibrarianHost& host;
+    std::unique_ptr<LibrarianMenuPresenter> presenter;
+    std::unique_ptr<FileDialogs> dialogs;
+    std::unique_ptr<DSI_Program> copyBuffer;   // null until the first copy
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Librarian)
+    JUCE_DECLARE_NON_COPYABLE (Librarian)
+};

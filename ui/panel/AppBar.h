@@ -38,8 +38,6 @@ public:
     int getButtonsRight() const { return buttonsRight; }
     int getBarHeight() const { return barHeight; }
 
-    void paint (juce::Graphics&) override;
-
 private:
     MidiCntrState& state;
     int barHeight;

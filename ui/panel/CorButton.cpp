@@ -1,0 +1,119 @@
+#include "ui/panel/CorButton.h"
+
+#include "ui/panel/Pictures.h"
+#include "ui/panel/VantorFonts.h"
+
+bool CornerGesture::press (int x, int panelHeight)
+{
+    if (x < gripLeft)
+    {
+        mode = modeLeftPress;
+        resizing = false;
+        return false;
+    }
+    resizing = true;
+    heightAtPress = panelHeight;
+    lastMovement = 0;
+    mode = modePress;
+    proposedHeight = panelHeight;
+    return true;
+}
+
+bool CornerGesture::drag (int verticalMovement)
+{
+    if (! resizing)
+        return false;
+    mode = modeDrag;
+    if (verticalMovement == lastMovement)
+        return false;
+    lastMovement = verticalMovement;
+    proposedHeight = heightAtPress + verticalMovement;
+    return true;
+}
+
+bool CornerGesture::release (int verticalMovement)
+{
+    if (! resizing)
+        return false;
+    resizing = false;
+    lastMovement = verticalMovement;
+    mode = modeRelease;
+    proposedHeight = heightAtPress + verticalMovement;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+CorButton::CorButton()
+{
+    setSize (designWidth, designHeight);
+    setTitle ("Panel size");
+}
+
+void CorButton::setPanelSize (int width, int height)
+{
+    panelWidth = width;
+    panelHeight = height;
+}
+
+void CorButton::setPercent (int p)
+{
+    if (percent == p)
+        return;
+    percent = p;
+    repaint();
+}
+
+void CorButton::pressAt (int x)
+{
+    if (gesture.press (x, panelHeight))
+        sendSynchronousChangeMessage();
+}
+
+void CorButton::dragBy (int verticalMovement)
+{
+    if (gesture.drag (verticalMovement))
+        sendSynchronousChangeMessage();
+}
+
+void CorButton::releaseBy (int verticalMovement)
+{
+    if (gesture.release (verticalMovement))
+        sendSynchronousChangeMessage();
+}
+
+void CorButton::paint (juce::Graphics& g)
+{
+    const auto r = getLocalBounds().toFloat();
+    Pictures::draw (g, Picture::cornerHandle, r);
+    const float sx = r.getWidth() / (float) designWidth;
+    g.setColour (juce::Colour (0xffc8c8c8));
+    g.setFont (VantorFonts::list (10.0f * r.getHeight() / (float) designHeight));
+    g.drawText (getPercentText(), r.withWidth ((float) CornerGesture::gripLeft * sx - 2.0f),
+                juce::Justification::centred, false);
+}
+
+void CorButton::mouseMove (const juce::MouseEvent& e)
+{
+    const float sx = (float) getWidth() / (float) designWidth;
+    setMouseCursor ((float) e.x >= (float) CornerGesture::gripLeft * sx ? juce::MouseCursor::UpDownResizeCursor
+                                                                        : juce::MouseCursor::NormalCursor);
+}
+
+// Gestures use design x and screen movements: the panel moves this handle
+// while it is dragged, so component coordinates would feed back.
+void CorButton::mouseDown (const juce::MouseEvent& e)
+{
+    const float sx = (float) getWidth() / (float) designWidth;
+    pressAt (juce::roundToInt ((float) e.x / (sx > 0.0f ? sx : 1.0f)));
+}
+
+void CorButton::mouseDrag (const juce::MouseEvent& e)
+{
+    dragBy (e.getScreenY() - e.getMouseDownScreenY());
+}
+
+void CorButton::mouseUp (const juce::MouseEvent& e)
+{
+    releaseBy (e.getScreenY() - e.getMouseDownScreenY());
+}

@@ -174,8 +174,9 @@ public:
     // a 200 ms tick (Transmit_Tick, called by the timer).
     void Receive_Bank_PRG (int bank);
     void Receive_All_User_Banks();
-    void Transmit_Bank_PRG (int sourceBank, int destinationBank);
-    void Transmit_All_Banks();
+    // False, and nothing started, while the output port is closed.
+    bool Transmit_Bank_PRG (int sourceBank, int destinationBank);
+    bool Transmit_All_Banks();
     void Transmit_Program_From_Bank (int bank, int program);
     void Transmit_Tick();
     void CancelTransfer();
@@ -306,6 +307,9 @@ public:
     std::atomic<int> transferBank { 0 };
     std::atomic<int> transferProgram { 0 };
     std::atomic<int> transferSourceBank { 0 };
+    // The slot (bank * 100 + program) a cancelled reception still expects a
+    // reply for; -1 none. That reply fills its slot and leaves the edit buffer.
+    std::atomic<int> lateReplySlot { -1 };
     std::atomic<bool> mainReceived { false };
 
     // Device scan: while shown, a global dump stores the pair it tries.
@@ -342,6 +346,8 @@ private:
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);
     void saveSettings() { ReadWriteIni (1); }
+    // A reception's next request sent while a cancel came: its reply is late.
+    void noteRequestAfterCancel (int bank, int program);
 
     class BankTransmitTimer : public juce::Timer
     {

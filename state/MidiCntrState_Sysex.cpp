@@ -22,6 +22,9 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
     switch (type)
     {
         case programRequest:
+            // Asked for by itself, the program is meant for the panel again.
+            if (! bankReceiveMode)
+                lateReplySlot = -1;
             midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x05, (std::uint8_t) (bank & 127), (std::uint8_t) (program & 127), 0xF7 });
             break;
         case editBufferRequest:
@@ -97,7 +100,12 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         markLibraryChanged();
 
         if (! transferActive)
+        {
+            // Cancelled meanwhile: this was the reply still on its way.
+            int expected = bank * 100 + program;
+            lateReplySlot.compare_exchange_strong (expected, -1);
             return;
+        }
 
         Internal_UpdInt (UpdateWords::transferProgress + (std::uint32_t) (bank << 8) + (std::uint32_t) program);
 
@@ -105,9 +113,14 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         {
             transferProgram = program + 1;
             Dump_Request (programRequest, bank, program + 1);
+            noteRequestAfterCancel (bank, program + 1);
         }
         else if (transferKind != kindReceiveAllUser || bank >= lastUserBank)
         {
+            // Complete: nothing is on its way any more.
+            transferActive = false;
+            bankReceiveMode = false;
+            transferKind = -1;
             Internal_UpdInt (UpdateWords::bankContents);
             Internal_UpdInt (UpdateWords::transferFinished);
         }
@@ -116,7 +129,18 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
             transferBank = bank + 1;
             transferProgram = 0;
             Dump_Request (programRequest, bank + 1, 0);
+            noteRequestAfterCancel (bank + 1, 0);
         }
+        return;
+    }
+
+    // The reply a cancelled reception was still waiting for: it fills its slot
+    // but does not replace the panel's (maybe edited) program.
+    if (int expected = bank * 100 + program; lateReplySlot.compare_exchange_strong (expected, -1))
+    {
+        banks[(size_t) bank]->SetData (program, record);
+        markLibraryChanged();
+        Internal_UpdInt (UpdateWords::bankContents);
         return;
     }
 
@@ -240,10 +264,14 @@ void MidiCntrState::Receive_All_User_Banks()
     Dump_Request (programRequest, 0, 0);
 }
 
-void MidiCntrState::Transmit_Bank_PRG (int sourceBank, int destinationBank)
+bool MidiCntrState::Transmit_Bank_PRG (int sourceBank, int destinationBank)
 {
     if (sourceBank < 0 || sourceBank >= numBanks || destinationBank < 0 || destinationBank >= numBanks)
-        return;
+        return false;
+
+    // With nobody to send to, a bar would run to its end having sent nothing.
+    if (! midiOut->isOpen())
+        return false;
 
     transferKind = kindTransmitBank;
     transferSourceBank = sourceBank;
@@ -251,10 +279,14 @@ void MidiCntrState::Transmit_Bank_PRG (int sourceBank, int destinationBank)
     transferProgram = 0;
     transferActive = true;
     bankTransmitTimer.startTimer (transmitIntervalMs);
+    return true;
 }
 
-void MidiCntrState::Transmit_All_Banks()
+bool MidiCntrState::Transmit_All_Banks()
 {
+    if (! midiOut->isOpen())
+        return false;
+
     // The user banks, each to the instrument's bank of the same number; the
     // factory banks on the instrument are left alone.
     transferKind = kindTransmitAll;
@@ -263,12 +295,17 @@ void MidiCntrState::Transmit_All_Banks()
     transferProgram = 0;
     transferActive = true;
     bankTransmitTimer.startTimer (transmitIntervalMs);
+    return true;
 }
 
 void MidiCntrState::Transmit_Program_From_Bank (int bank, int program)
 {
     const int source = transferKind == kindTransmitAll ? bank : (int) transferSourceBank;
     if (source < 0 || source >= numBanks)
+        return;
+
+    // Bank and program are data bytes of the dump: only a real slot is sent.
+    if (bank < 0 || bank >= numBanks || program < 0 || program >= Bank_Program::numPrograms)
         return;
 
     midiOut->Send_SYSEX (banks[(size_t) source]->Pack_Data (true, bank, program));
@@ -302,13 +339,27 @@ void MidiCntrState::Transmit_Tick()
     bankTransmitTimer.stopTimer();
     transferKind = -1;
     transferActive = false;
+    Internal_UpdInt (UpdateWords::bankContents);
     Internal_UpdInt (UpdateWords::transferFinished);
+}
+
+void MidiCntrState::noteRequestAfterCancel (int bank, int program)
+{
+    if (! transferActive)
+        lateReplySlot = bank * 100 + program;
 }
 
 void MidiCntrState::CancelTransfer()
 {
-    bankTransmitTimer.stopTimer();
+    // A reception has one request on its way; its reply is still expected.
+    // transferActive goes first: a request the input thread sends after this
+    // names itself (noteRequestAfterCancel).
+    const bool receiving = bankReceiveMode && transferActive;
     transferActive = false;
+    if (receiving)
+        lateReplySlot = transferBank * 100 + transferProgram;
+
+    bankTransmitTimer.stopTimer();
     bankReceiveMode = false;
     transferKind = -1;
 }

@@ -77,7 +77,7 @@ namespace ControlGestures
     bool split (int x, float scale, int current, int& result);
 
     // Keyboard: Up/Down one step, Page Up/Down a tenth of the range (at least
-    // one), Home/End minimum/maximum. Returns false for other keys.
+    // one), Home/End minimum/maximum.
     enum class Key { up, down, pageUp, pageDown, home, end };
     int keyStep (Key key, int current, Range range);
 

@@ -1,0 +1,279 @@
+// How each style of StsCont is drawn. Only cached pictures and text: nothing
+// is built here. Every size is a design size times the control's scale.
+
+#include "ui/panel/StsCont.h"
+
+#include "model/ObjProgramClass.h"
+#include "ui/panel/Pictures.h"
+#include "ui/panel/StsResor.h"
+#include "ui/panel/VantorFonts.h"
+
+namespace
+{
+    const juce::Colour valueBoxText (0xfff7d8d2);
+    const juce::Colour knobText (0xffcccccc);
+    const juce::Colour ledBackdrop (0xc9232023);
+    const juce::Colour playOff (0xff222222);
+    const juce::Colour indicatorOn (0xffffa200);
+    const juce::Colour captionText (juce::Colours::white);
+    const juce::Colour stripText (0xffcccccc);
+    const juce::Colour sliderTrack (0xff3a3638);
+    const juce::Colour sliderThumb (0xffd0d0d0);
+
+    juce::Rectangle<float> centredAt (float cx, float cy, float w, float h)
+    {
+        return { cx - w / 2.0f, cy - h / 2.0f, w, h };
+    }
+
+    void drawLed (juce::Graphics& g, bool on, juce::Rectangle<float> area)
+    {
+        Pictures::draw (g, on ? Picture::ledOn : Picture::ledOff, area);
+    }
+
+    void drawSmallLed (juce::Graphics& g, bool on, juce::Rectangle<float> area)
+    {
+        Pictures::draw (g, on ? Picture::ledSmallOn : Picture::ledSmallOff, area);
+    }
+}
+
+void StsCont::paint (juce::Graphics& g)
+{
+    repaintPending = false;
+
+    switch (style)
+    {
+        case 0:   paintValueBox (g); break;
+        case 1:   paintLed (g); break;
+        case 3:   paintKnob (g); break;
+        case 4:   paintSlider (g); break;
+        case 12:  paintSplit (g); break;
+        case 101: paintLedSwitch (g); break;
+        case 102: paintTwoWay (g); break;
+        case 103: paintSmallSwitch (g, false); break;
+        case 303: paintSmallSwitch (g, true); break;
+        case 304: paintStrip (g); break;
+        case 305: paintTenStrip (g); break;
+        case 400: paintPanelButton (g, false); break;
+        case 401: paintPanelButton (g, true); break;
+        default:  break;   // 5, 9: invisible areas that only take gestures
+    }
+}
+
+void StsCont::paintValueBox (juce::Graphics& g)
+{
+    const float s = scale;
+    const auto picture = Pictures::sizeOf (Picture::valueBox).toFloat();
+    const float w = (float) getWidth();
+    const float h = juce::jmin ((float) getHeight(), picture.getHeight() * s);
+
+    // The left 196 pixels stretched to the width, the last 4 at the right edge.
+    const float edge = 4.0f * s;
+    Pictures::draw (g, Picture::valueBox, { 0.0f, 0.0f, w - edge, h },
+                    { 0.0f, 0.0f, juce::jmin (196.0f, picture.getWidth() - 4.0f), picture.getHeight() });
+    Pictures::draw (g, Picture::valueBox, { w - edge, 0.0f, edge, h },
+                    { picture.getWidth() - 4.0f, 0.0f, 4.0f, picture.getHeight() });
+
+    g.setColour (valueBoxText);
+    g.setFont (VantorFonts::panel (12.0f * s));
+    g.drawText (valueText, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+}
+
+void StsCont::paintLed (juce::Graphics& g)
+{
+    const float s = scale;
+    drawLed (g, getValue() != 0, centredAt (12.0f * s, (float) getHeight() / 2.0f, 14.0f * s, 14.0f * s));
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (25.0f * s, 0.0f, (float) getWidth() - 25.0f * s, (float) getHeight()),
+                juce::Justification::centredLeft, true);
+}
+
+void StsCont::paintKnob (juce::Graphics& g)
+{
+    const float s = scale;
+    resources.PaintKnob_WithIndicator (g, width, knobFrame, knobRing, s);
+
+    g.setColour (knobText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (valueText, juce::Rectangle<float> (0.0f, 46.0f * s, (float) getWidth(), 18.0f * s),
+                juce::Justification::centred, true);
+}
+
+void StsCont::paintSlider (juce::Graphics& g)
+{
+    const float s = scale;
+    const auto range = getRange();
+    const float cx = (float) getWidth() / 2.0f;
+    const float topY = 15.0f * s, bottomY = (float) getHeight() - 15.0f * s;
+
+    g.setColour (sliderTrack);
+    g.fillRoundedRectangle (cx - 2.0f * s, topY, 4.0f * s, juce::jmax (0.0f, bottomY - topY), 2.0f * s);
+
+    const float fraction = range.empty() ? 0.0f
+                                         : (float) (getValue() - range.minimum) / (float) (range.maximum - range.minimum);
+    const float y = bottomY - fraction * (bottomY - topY);
+    g.setColour (sliderThumb);
+    g.fillRoundedRectangle (centredAt (cx, y, 20.0f * s, 8.0f * s), 2.0f * s);
+}
+
+void StsCont::paintSplit (juce::Graphics& g)
+{
+    const float s = scale;
+    const int v = getValue();
+    const float cy = 7.0f * s;
+    drawLed (g, v == 1, centredAt (14.0f * s, cy, 14.0f * s, 14.0f * s));
+    drawLed (g, v == 2, centredAt (49.0f * s, cy, 14.0f * s, 14.0f * s));
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 14.0f * s, (float) getWidth(), (float) getHeight() - 14.0f * s),
+                juce::Justification::centredTop, true);
+}
+
+void StsCont::paintLedSwitch (juce::Graphics& g)
+{
+    const float s = scale;
+    const bool on = getValue() != 0;
+    const float cx = (float) width * s / 2.0f;
+    const auto backdrop = juce::Rectangle<float> (cx - 11.0f * s, 0.0f, 22.0f * s, 12.0f * s);
+
+    g.setColour (ledBackdrop);
+    g.fillRoundedRectangle (backdrop, 3.0f * s);
+
+    const auto inner = backdrop.reduced (2.0f * s, 1.0f * s);
+
+    switch (ledVariant)
+    {
+        case 1:
+        {
+            // Play: a triangle pointing right.
+            const auto t = centredAt (cx, backdrop.getCentreY(), 8.0f * s, 8.0f * s);
+            juce::Path triangle;
+            triangle.addTriangle (t.getX(), t.getY(), t.getX(), t.getBottom(), t.getRight(), t.getCentreY());
+            g.setColour (on ? indicatorOn : playOff);
+            g.fillPath (triangle);
+            break;
+        }
+
+        case 2:
+            if (on)
+            {
+                g.setColour (indicatorOn);
+                g.fillEllipse (centredAt (cx, backdrop.getCentreY(), 6.0f * s, 6.0f * s));
+            }
+            break;
+
+        default:
+            drawLed (g, on, inner);
+            break;
+    }
+}
+
+void StsCont::paintTwoWay (juce::Graphics& g)
+{
+    const float s = scale;
+    const int v = getValue();
+    const auto range = getRange();
+    // With a maximum of 3 the LEDs are the two bits of the value.
+    const bool leftOn = range.maximum == 3 ? (v & 1) != 0 : v == 1;
+    const bool rightOn = range.maximum == 3 ? (v & 2) != 0 : v == 2;
+    const float w = (float) width * s;
+
+    drawLed (g, leftOn, centredAt (w / 4.0f, 6.0f * s, 18.0f * s, 10.0f * s));
+    drawLed (g, rightOn, centredAt (w * 3.0f / 4.0f, 6.0f * s, 18.0f * s, 10.0f * s));
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (10.0f * s));
+    g.drawText ("Half   Full", juce::Rectangle<float> (0.0f, 13.0f * s, w, 12.0f * s), juce::Justification::centred, false);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 26.0f * s, w, 14.0f * s), juce::Justification::centred, true);
+}
+
+void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
+{
+    const float s = scale;
+    const bool on = getValue() != 0;
+    const float cx = (float) width * s / 2.0f;
+    const auto led = juce::Rectangle<float> (cx - 10.0f * s, 0.0f, 20.0f * s, 10.0f * s);
+
+    if (sequencer)
+        Pictures::draw (g, on ? Picture::seqLedOn : Picture::seqLedOff, led);
+    else
+        drawLed (g, on, led);
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (10.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 11.0f * s, (float) getWidth(), 12.0f * s),
+                juce::Justification::centred, true);
+}
+
+void StsCont::paintStrip (juce::Graphics& g)
+{
+    const float s = scale;
+    const int rows = ControlGestures::stripRows (parameter);
+    const float rowHeight = (float) height * s / (float) rows;
+    const auto range = getRange();
+    const int v = getValue();
+
+    g.setFont (VantorFonts::panel (10.0f * s));
+
+    for (int r = 0; r < rows; ++r)
+    {
+        const float y = (float) r * rowHeight;
+        drawSmallLed (g, v == r, { 0.0f, y + (rowHeight - 10.0f * s) / 2.0f, 10.0f * s, 10.0f * s });
+
+        if (r >= range.minimum && r <= range.maximum)
+        {
+            g.setColour (stripText);
+            g.drawText (ObjProgramClass::ParamCaption (kind, r), juce::Rectangle<float> (14.0f * s, y, (float) getWidth() - 14.0f * s, rowHeight),
+                        juce::Justification::centredLeft, true);
+        }
+    }
+}
+
+void StsCont::paintTenStrip (juce::Graphics& g)
+{
+    const float s = scale;
+    const float rowHeight = (float) height * s / 5.0f;
+    const float columnWidth = (float) width * s / 2.0f;
+    const auto range = getRange();
+    const int v = getValue();
+
+    g.setFont (VantorFonts::panel (10.0f * s));
+
+    for (int n = 0; n < 10; ++n)
+    {
+        const float x = (float) (n / 5) * columnWidth;
+        const float y = (float) (n % 5) * rowHeight;
+        drawSmallLed (g, v == n, { x, y + (rowHeight - 10.0f * s) / 2.0f, 10.0f * s, 10.0f * s });
+
+        if (n >= range.minimum && n <= range.maximum)
+        {
+            g.setColour (stripText);
+            g.drawText (ObjProgramClass::ParamCaption (kind, n), juce::Rectangle<float> (x + 14.0f * s, y, columnWidth - 14.0f * s, rowHeight),
+                        juce::Justification::centredLeft, true);
+        }
+    }
+}
+
+void StsCont::paintPanelButton (juce::Graphics& g, bool grey)
+{
+    const float s = scale;
+    const bool on = getValue() != 0;
+    const auto button = Pictures::sizeOf (grey ? Picture::buttonGrey : Picture::buttonBlack).toFloat();
+    const float bw = juce::jmin ((float) getWidth(), button.getWidth() * s);
+    const float bh = juce::jmin (34.0f * s, button.getHeight() * s);
+    const auto area = juce::Rectangle<float> (((float) getWidth() - bw) / 2.0f, 0.0f, bw, bh);
+
+    Pictures::draw (g, grey ? Picture::buttonGrey : Picture::buttonBlack, area);
+
+    const auto ledSize = Pictures::sizeOf (Picture::buttonLedOn).toFloat() * s;
+    Pictures::draw (g, on ? Picture::buttonLedOn : Picture::buttonLedOff,
+                    centredAt (area.getCentreX(), area.getY() + area.getHeight() * 0.3f, ledSize.getWidth(), ledSize.getHeight()));
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 36.0f * s, (float) getWidth(), 14.0f * s),
+                juce::Justification::centred, true);
+}

@@ -1,0 +1,516 @@
+#include "ui/panel/StsCont.h"
+
+#include "plugin/PluginProcessor.h"
+#include "ui/panel/StsResor.h"
+
+#include <cmath>
+
+namespace
+{
+    using ControlGestures::PressKind;
+
+    // Screen readers read the value text and may set a value by typing it or
+    // by stepping; every change goes through the control's gesture path.
+    class ControlValueInterface : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit ControlValueInterface (StsCont& c) : control (c) {}
+
+        bool isReadOnly() const override { return false; }
+        juce::String getCurrentValueAsString() const override { return control.getValueText(); }
+
+        void setValueAsString (const juce::String& newValue) override
+        {
+            // A text of the value list, else a number.
+            for (const auto& item : ControlGestures::valueMenu (control.getKind(), control.getRange()))
+                if (item.text.equalsIgnoreCase (newValue.trim()))
+                    return control.valueMenuChosen (item.id);
+
+            if (newValue.trim().containsOnly ("-0123456789") && newValue.trim().isNotEmpty())
+                control.valueMenuChosen (newValue.trim().getIntValue() + 1);
+        }
+
+    private:
+        StsCont& control;
+    };
+
+    juce::AccessibilityRole roleOf (int style)
+    {
+        switch (style)
+        {
+            case 0:   return juce::AccessibilityRole::comboBox;
+            case 3:
+            case 4:
+            case 9:
+            case 304:
+            case 305: return juce::AccessibilityRole::slider;
+            default:  return juce::AccessibilityRole::toggleButton;
+        }
+    }
+
+}
+
+StsCont::StsCont (VantorAudioProcessor& p, StsResor& r)
+    : processor (p), resources (r)
+{
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+StsCont::~StsCont()
+{
+    stopTimer();
+
+    // A control that goes away with a gesture still open ends it.
+    if (gestureOpen)
+        Gesture_OFF();
+}
+
+//==============================================================================
+void StsCont::InitializeMe (int newParameter)
+{
+    parameter = newParameter;
+    const auto& params = processor.getState().params;
+
+    caption = params.captionOf (parameter);
+    kind = params.kindOf (parameter);
+    style = parameter >= 0 && parameter < ObjProgramClass::numLayoutEntries ? params.layoutStyleOf (parameter) : hiddenStyle;
+
+    const auto rect = params.layoutRectOf (parameter);
+    left = (float) rect.left;
+    top = (float) rect.top;
+    width = rect.width;
+    height = rect.height;
+
+    if (style == 3)
+        resources.MakeKnob();
+
+    setTitle (getAccessibleTitle());
+    setVisible (style != hiddenStyle);
+    ScaleMe (scale);
+
+    // What the edit buffer holds is what the panel shows at first.
+    const int shown = parameter >= 0 && parameter < ObjProgramClass::numEditParams
+                          ? processor.getState().Program_Param_Get (parameter)
+                          : getValue();
+    reset_Value (shown, false);
+}
+
+void StsCont::setStyle (int newStyle)
+{
+    style = newStyle;
+    if (style == 3)
+        resources.MakeKnob();
+    setVisible (style != hiddenStyle);
+    // The role depends on the style.
+    invalidateAccessibilityHandler();
+    requestRepaint();
+}
+
+void StsCont::setDesignRect (float newLeft, float newTop, int newWidth, int newHeight)
+{
+    left = newLeft;
+    top = newTop;
+    width = newWidth;
+    height = newHeight;
+    ScaleMe (scale);
+}
+
+juce::String StsCont::getAccessibleTitle() const
+{
+    const auto section = ObjProgramClass::GroupName (processor.getState().params.groupOf (parameter));
+    return section.isEmpty() ? caption : section + " " + caption;
+}
+
+ControlGestures::Range StsCont::getRange() const
+{
+    const auto& params = processor.getState().params;
+    if (parameter < 0 || parameter >= params.numParams)
+        return {};
+
+    return { (int) params.minOf (parameter), (int) params.maxOf (parameter) };
+}
+
+int StsCont::getValue() const
+{
+    const auto& params = processor.getState().params;
+    if (parameter < 0 || parameter >= params.numParams)
+        return 0;
+
+    return ControlGestures::clampValue ((int) std::lround (params.getHostValue (parameter)), getRange());
+}
+
+bool StsCont::UpdateOtherControls() const
+{
+    return (parameter >= 35 && parameter <= 42) || parameter == 44 || parameter == 45
+        || parameter == 54 || parameter == 55;
+}
+
+//==============================================================================
+void StsCont::Set_Value (int value, bool send)
+{
+    applyValue (value, send, false);
+}
+
+void StsCont::reset_Value (int value, bool send)
+{
+    applyValue (value, send, true);
+}
+
+void StsCont::applyValue (int value, bool send, bool force)
+{
+    const int v = ControlGestures::clampValue (value, getRange());
+    ValueChanged (v, ObjProgramClass::ParamCaption (kind, v), force);
+
+    if (! send)
+        return;
+
+    auto& state = processor.getState();
+    const auto& params = state.params;
+
+    // The host path stores the value in the edit buffer and sends it; a
+    // program value without a host parameter is stored here instead.
+    processor.ParValueChanged (parameter, v);
+    if (params.hostOfParamIndex (parameter) < 0 && parameter >= 0 && parameter < ObjProgramClass::numEditParams)
+        state.Program_Param_Set (parameter, v);
+
+    // Usually already sent by the host path: the NRPN cache then sends nothing.
+    state.SEND_NRPN (parameter, v, true, false);
+
+    if (parameter >= 0 && params.hostOfParamIndex (parameter) >= 0)
+        gestureOpen = true;
+
+    if (UpdateOtherControls())
+    {
+        // A value change is never taken for a leftover request.
+        if (actionCode != 64 && actionCode != 65)
+            actionCode = 1;
+        report();
+    }
+}
+
+void StsCont::ValueChanged (int v, const juce::String& text, bool force)
+{
+    auto& params = processor.getState().params;
+    const bool inTable = parameter >= 0 && parameter < params.numParams;
+
+    v = ControlGestures::clampValue (v, getRange());
+
+    if (! force && inTable && params.getHostValue (parameter) == (float) v)
+        return;
+
+    if (inTable)
+        params.setHostValue (parameter, (float) v);
+
+    knobFrame = ControlGestures::knobFrame (v, getRange());
+    valueText = text;
+    requestRepaint();
+
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+void StsCont::ScaleMe (float newScale)
+{
+    scale = newScale;
+    setBounds ((int) (left * scale), (int) (top * scale), (int) ((float) width * scale), (int) ((float) height * scale));
+    requestRepaint();
+}
+
+void StsCont::Action_Change (int value, bool)
+{
+    actionCode = 1;
+    pendingValue = ControlGestures::clampValue (value, getRange());
+    startGestureEnd (ControlGestures::gestureEndAfterWheel);
+    Set_Value (pendingValue, true);
+}
+
+void StsCont::ControlAction (int code)
+{
+    actionCode = code;
+
+    switch (code)
+    {
+        case 1:
+        case 64:
+        case 65:
+            // applyValue reports to the section, as its last act, when the
+            // change concerns other controls.
+            pendingValue = ControlGestures::clampValue (pendingValue, getRange());
+            applyValue (pendingValue, true, false);
+            return;
+
+        case 99:
+            showValueMenu (ControlGestures::gestureEndAfterAction99);
+            return;
+
+        case 100:
+            report();
+            return;
+
+        default:
+            return;
+    }
+}
+
+void StsCont::gestureValue (int value, int code, int gestureEndMs)
+{
+    pendingValue = ControlGestures::clampValue (value, getRange());
+    startGestureEnd (gestureEndMs);
+
+    if (code == 64 || code == 65)
+    {
+        ControlAction (code);
+        return;
+    }
+
+    actionCode = 1;
+    Set_Value (pendingValue, true);
+}
+
+//==============================================================================
+std::vector<ControlGestures::MenuItem> StsCont::valueMenuItems() const
+{
+    return ControlGestures::valueMenu (kind, getRange());
+}
+
+void StsCont::valueMenuChosen (int itemId, int gestureEndMs)
+{
+    const int v = ControlGestures::valueOfMenuItem (itemId);
+    if (v < 0)
+        return;
+
+    gestureValue (v, 1, gestureEndMs);
+}
+
+void StsCont::showValueMenu (int gestureEndMs)
+{
+    const auto items = valueMenuItems();
+
+    if (menuOpener)
+    {
+        menuOpener (items, gestureEndMs);
+        return;
+    }
+
+    juce::PopupMenu menu;
+    const int current = getValue();
+    for (const auto& item : items)
+        menu.addItem (item.id, item.text, true, item.id - 1 == current);
+
+    // The control may be gone when the menu closes.
+    juce::Component::SafePointer<StsCont> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                        [self, gestureEndMs] (int result)
+                        {
+                            if (self != nullptr && result > 0)
+                                self->valueMenuChosen (result, gestureEndMs);
+                        });
+}
+
+bool StsCont::applyKey (ControlGestures::Key key)
+{
+    if (style == hiddenStyle || parameter < 0)
+        return false;
+
+    gestureValue (ControlGestures::keyStep (key, getValue(), getRange()), 1, ControlGestures::gestureEndAfterRelease);
+    return true;
+}
+
+bool StsCont::keyPressed (const juce::KeyPress& key)
+{
+    using ControlGestures::Key;
+    const int code = key.getKeyCode();
+
+    if (code == juce::KeyPress::upKey)        return applyKey (Key::up);
+    if (code == juce::KeyPress::downKey)      return applyKey (Key::down);
+    if (code == juce::KeyPress::pageUpKey)    return applyKey (Key::pageUp);
+    if (code == juce::KeyPress::pageDownKey)  return applyKey (Key::pageDown);
+    if (code == juce::KeyPress::homeKey)      return applyKey (Key::home);
+    if (code == juce::KeyPress::endKey)       return applyKey (Key::end);
+
+    return false;
+}
+
+//==============================================================================
+void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
+{
+    const auto press = ControlGestures::pressAt (style, parameter, position.x, position.y, width, height, scale,
+                                                 rightButton, ctrlKey, getValue(), getRange());
+
+    if (press.kind == PressKind::flash)
+    {
+        dragging = false;
+        ControlAction (100);
+        return;
+    }
+
+    pressPosition = position;
+
+    switch (press.kind)
+    {
+        case PressKind::armMenu:
+            menuPending = true;
+            break;
+
+        case PressKind::startDrag:
+            dragging = true;
+            dragStartValue = getValue();
+            Gesture_ON();
+            break;
+
+        case PressKind::setValue:
+            gestureValue (press.value, press.actionCode, ControlGestures::gestureEndAfterRelease);
+            break;
+
+        case PressKind::none:
+        case PressKind::flash:
+            break;
+    }
+}
+
+void StsCont::dragTo (juce::Point<int> position)
+{
+    if (! dragging || scale < ControlGestures::flashThreshold)
+        return;
+
+    int v = 0;
+    if (style == 4)
+        v = ControlGestures::sliderDrag (position.y, getRange());
+    else
+        v = ControlGestures::knobDrag (dragStartValue, position.x - pressPosition.x, position.y - pressPosition.y, getRange());
+
+    if (v == getValue())
+        return;
+
+    actionCode = 1;
+    pendingValue = v;
+    Set_Value (v, true);
+}
+
+void StsCont::releaseAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
+{
+    if (rightButton || ctrlKey)
+        return;
+
+    if (style == 0)
+    {
+        const bool open = menuPending && (float) position.y < 18.0f * scale;
+        menuPending = false;
+        if (open)
+            showValueMenu (ControlGestures::gestureEndAfterMenu);
+        return;
+    }
+
+    dragging = false;
+    menuPending = false;
+    startGestureEnd (ControlGestures::gestureEndAfterRelease);
+}
+
+void StsCont::wheelStep (float deltaY)
+{
+    if (style == hiddenStyle || parameter < 0 || deltaY == 0.0f)
+        return;
+
+    gestureValue (ControlGestures::wheel (getValue(), deltaY, getRange()), 1, ControlGestures::gestureEndAfterWheel);
+}
+
+void StsCont::mouseDown (const juce::MouseEvent& e)
+{
+    pressAt (e.getPosition(), e.mods.isRightButtonDown(), e.mods.isCtrlDown());
+}
+
+void StsCont::mouseDrag (const juce::MouseEvent& e)
+{
+    dragTo (e.getPosition());
+}
+
+void StsCont::mouseUp (const juce::MouseEvent& e)
+{
+    releaseAt (e.getPosition(), e.mods.isRightButtonDown(), e.mods.isCtrlDown());
+}
+
+void StsCont::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // A sideways scroll belongs to the panel.
+    if (wheel.deltaY == 0.0f)
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+        return;
+    }
+
+    wheelStep (wheel.isReversed ? -wheel.deltaY : wheel.deltaY);
+}
+
+//==============================================================================
+void StsCont::startGestureEnd (int ms)
+{
+    startTimer (ms);
+}
+
+void StsCont::timerCallback()
+{
+    stopTimer();
+    Gesture_OFF();
+}
+
+void StsCont::Gesture_ON()
+{
+    const int h = processor.getState().params.hostOfParamIndex (parameter);
+    if (parameter < 0 || h < 0)
+        return;
+
+    gestureOpen = true;
+    processor.Start_Gesture (h);
+}
+
+void StsCont::Gesture_OFF()
+{
+    const int h = processor.getState().params.hostOfParamIndex (parameter);
+    gestureOpen = false;
+    if (parameter < 0 || h < 0)
+        return;
+
+    processor.Stop_Gesture (h);
+}
+
+void StsCont::requestRepaint()
+{
+    ++repaintRequests;
+
+    if (isShowing())
+        repaint();
+    else
+        repaintPending = true;
+}
+
+void StsCont::visibilityChanged()
+{
+    if (repaintPending && isShowing())
+    {
+        repaintPending = false;
+        repaint();
+    }
+}
+
+void StsCont::report()
+{
+    sendSynchronousChangeMessage();
+}
+
+//==============================================================================
+std::unique_ptr<juce::AccessibilityHandler> StsCont::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+
+    if (style == 0)
+        actions.addAction (juce::AccessibilityActionType::showMenu, [this] { showValueMenu(); });
+    else if (roleOf (style) == juce::AccessibilityRole::toggleButton)
+        actions.addAction (juce::AccessibilityActionType::toggle,
+                           [this] { gestureValue (ControlGestures::toggle (getValue(), getRange()), 1,
+                                                  ControlGestures::gestureEndAfterRelease); });
+
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, roleOf (style), std::move (actions),
+        juce::AccessibilityHandler::Interfaces { std::make_unique<ControlValueInterface> (*this) });
+}

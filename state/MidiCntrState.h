@@ -108,6 +108,9 @@ public:
     void Send_PchBn_Message (int channel, int value, bool toSynth, bool toHost);
     void Send_ChannelPressure_Message (int channel, int value, bool toSynth, bool toHost);
     void Send_AfterTouch_Message (int channel, int note, int value, bool toSynth, bool toHost);
+    // Parameters whose NRPN number is 0 (other than parameter 0 itself) are
+    // not sent: NRPN 0 would set OSC 1 FREQUENCY.
+    bool hasNrpn (int index) const;
     void SEND_NRPN (int index, int value, bool toSynth, bool toHost);
     void Send_PARAM (int index, int value, double delayMs, double rate);
     void SEND_NRPN_MAIN (int nrpn, int value);

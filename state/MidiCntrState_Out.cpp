@@ -71,9 +71,16 @@ void MidiCntrState::Send_AfterTouch_Message (int channel, int note, int value, b
         midiOut->Send_AfterTouch (channel, note, value);
 }
 
+bool MidiCntrState::hasNrpn (int index) const
+{
+    // NRPN 0 is OSC 1 FREQUENCY: a parameter without a number of its own
+    // (synced times, FX2 on/off, category) must not be sent as it.
+    return index == 0 || params.nrpnOf (index) != 0;
+}
+
 void MidiCntrState::SEND_NRPN (int index, int value, bool toSynth, bool toHost)
 {
-    if (toHost && index >= 0 && index < ObjProgramClass::numEditParams)
+    if (toHost && index >= 0 && index < ObjProgramClass::numEditParams && hasNrpn (index))
     {
         const int nrpn = params.nrpnOf (index);
         SendH_NRPN (hostChannel, nrpn >> 7, nrpn & 127, value / 128, value % 128);
@@ -85,7 +92,7 @@ void MidiCntrState::SEND_NRPN (int index, int value, bool toSynth, bool toHost)
 
 void MidiCntrState::Send_PARAM (int index, int value, double delayMs, double rate)
 {
-    if (index < 0 || index > ObjProgramClass::seqPlayParam || ! midiOut->isOpen())
+    if (index < 0 || index > ObjProgramClass::seqPlayParam || ! hasNrpn (index) || ! midiOut->isOpen())
         return;
 
     const int nrpn = params.nrpnOf (index);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/window/StsGrid.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class MidiCntrState;
+class StsResor;
+class StsBut;
+class SwitchLED;
+
+// The bank window: ten bank tabs, FILE / MIDI / PRESETS, the "Use Loaded
+// Data" switch, the program list, 26 category buttons and OK.
+//
+// A category button shows that category over the user banks (no report). The
+// other children report with `command` (last act):
+//   200 a bank tab (the grid is set to bank view of chosenBank; the owner
+//       makes it current and repopulates), 201 PRESETS, 206 "Use Loaded Data"
+//   toggled (the switch already shows the new value), 890 FILE, 891 MIDI.
+// OK is heard by the owner directly (getCloseButton()); so is the grid.
+class BankComp : public juce::Component,
+                 public juce::ChangeListener,
+                 public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int numTabs = 10;
+    static constexpr int numCategoryButtons = 28;
+    static constexpr int visibleCategoryButtons = 26;
+
+    static constexpr int commandBankTab = 200;
+    static constexpr int commandPresets = 201;
+    static constexpr int commandUseLoadedData = 206;
+    static constexpr int commandFile = 890;
+    static constexpr int commandMidi = 891;
+
+    BankComp (MidiCntrState& state, StsResor& resources);
+    ~BankComp() override;
+
+    // Lays out the children and takes the bounds (height: window height -
+    // title bar - 20 * scale).
+    void SetPosition (int x, int y, int width, int height);
+    // Each time the window is shown: bank view of the current bank with the
+    // current program selected, tab and switch from the state.
+    void showCurrent();
+
+    StsGrid& getGrid() { return *grid; }
+    StsBut& getCloseButton() { return *okButton; }
+    StsBut& getBankTab (int k) { return *tabs[(size_t) k]; }
+    StsBut& getCategoryButton (int j) { return *categoryButtons[(size_t) j]; }
+    StsBut& getFileButton() { return *fileButton; }
+    StsBut& getMidiButton() { return *midiButton; }
+    StsBut& getPresetsButton() { return *presetsButton; }
+    SwitchLED& getUseLoadedData() { return *useLoadedData; }
+
+    // "BANK U 000-099" ... "BANK F 900-999".
+    static juce::String tabCaption (int bank);
+    // The grid's height for a window height: ((height - 60) / 46) * 46.
+    static int gridHeightFor (int height);
+
+    int command = 0;
+    int chosenBank = 0;   // the tab of the last command 200
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override { return false; }
+
+private:
+    void report (int newCommand);
+    void lightTab (int bank);
+
+    MidiCntrState& state;
+    StsResor& resources;
+
+    std::vector<std::unique_ptr<StsBut>> tabs;
+    std::unique_ptr<StsBut> fileButton, midiButton, presetsButton;
+    std::unique_ptr<SwitchLED> useLoadedData;
+    std::unique_ptr<StsBut> okButton;
+    std::vector<std::unique_ptr<StsBut>> categoryButtons;
+    std::unique_ptr<StsGrid> grid;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
+};

@@ -228,6 +228,9 @@ public:
     // Anything that changes the banks calls this: the library is then saved
     // on the message thread about two seconds later.
     void markLibraryChanged();
+    // What the autosave's timer does, at once; and whether it has work.
+    void saveLibraryNow() { libraryAutosave.flush(); }
+    bool isLibrarySavePending() const { return libraryAutosave.hasUnsavedChanges(); }
 
     //==============================================================================
     // Window and panel metrics of the two edit styles (state/MidiCntrState_WINSET.cpp),
@@ -257,6 +260,10 @@ public:
     std::array<int, 30> groupOffset {}, groupLeft {}, groupTop {}, groupWidth {}, groupHeight {};
 
     float windowScale = 1.0f;         // window width / design width, set by the window
+    // What the window keeps across its closing and reopening (message thread).
+    bool windowBuilt = false;         // a window was built in this instance
+    bool aboutShownOnce = false;      // the about panel showed in this instance
+    bool useLoadedData = false;       // the bank browser's "Use Loaded Data" switch
     // The screen area showing the window (x, y, width, height); 0 wide: unknown.
     std::array<int, 4> monitorArea {};
 

@@ -20,7 +20,9 @@ namespace UpdateWords
     constexpr std::uint32_t bankContents = 0x19000000;
     constexpr std::uint32_t channelChanged = 0x1E000000;
 
-    constexpr std::uint32_t channelBits (int channel) { return (std::uint32_t) channel * 0x100000u; }
+    // MIDI channel 1-16 as 0-15: channel 16 must not carry into the kind byte.
+    constexpr std::uint32_t channelBits (int channel) { return ((std::uint32_t) (channel - 1) & 0xFu) << 20; }
+    constexpr int channelOf (std::uint32_t word) { return (int) ((word >> 20) & 0xFu) + 1; }
     constexpr std::uint32_t parameterWord (int index, int value)
     {
         return parameter + (std::uint32_t) index * 256u + (std::uint32_t) value;

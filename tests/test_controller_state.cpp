@@ -33,11 +33,11 @@ TEST_F (ControllerState, UpdateWordsOfEachKind)
     state.Internal_UpdInt (UpdateWords::parameterWord (20, 255));
 
     const std::vector<std::uint32_t> expected {
-        0x09000000u + 0x100000u + 60u * 128u + 100u,
-        0x08000000u + 0x200000u + 60u,
-        0x0B000000u + 0x300000u + 128u + 64u,
-        0x0C000000u + 0x1000000u + 127u,
-        0x0E102000u,
+        0x09000000u + 0x000000u + 60u * 128u + 100u,
+        0x08000000u + 0x100000u + 60u,
+        0x0B000000u + 0x200000u + 128u + 64u,
+        0x0C000000u + 0xF00000u + 127u,   // channel 16 stays in its field
+        0x0E002000u,
         0x1E000000u,
         0x100014FFu,
     };

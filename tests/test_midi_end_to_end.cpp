@@ -162,7 +162,7 @@ TEST_F (EndToEnd, NotesModulationAndBendPostTheirWords)
     synth.sendModWheel (64);
     synth.sendPitchBend (8192);
     settle();
-    EXPECT_EQ (allUpdates(), (Words { 0x09100000 + (60 << 7) + 100, 0x08100000 + 60, 0x0B100000 + (1 << 7) + 64, 0x0E102000 }));
+    EXPECT_EQ (allUpdates(), (Words { 0x09000000 + (60 << 7) + 100, 0x08000000 + 60, 0x0B000000 + (1 << 7) + 64, 0x0E002000 }));
 }
 
 TEST_F (EndToEnd, ForwardingAndControllerPassThrough)

@@ -98,7 +98,7 @@ TEST_F (MidiInput, ProgramSelectionLoadsTheLibraryCopy)
     EXPECT_EQ (state.currentBank, 2);
     EXPECT_EQ (state.currentProgram, 17);
     EXPECT_EQ (state.editBuffer->Patch_Get(), state.banks[2]->GetData (17));
-    EXPECT_EQ (state.takeUpdates(), (Words { 0x11000000, 0x11000000, 0x0C000000 + 0x100000 + 17 }));
+    EXPECT_EQ (state.takeUpdates(), (Words { 0x11000000, 0x11000000, 0x0C000000 + 17 }));
     EXPECT_TRUE (recorder.takeBytes().empty()) << "nothing is sent back to the instrument";
 
     // A bank above 9 names no slot: the edit buffer stays.
@@ -115,8 +115,8 @@ TEST_F (MidiInput, NotesWheelsAndModulationPostWords)
     fromSynth (juce::MidiMessage::pitchWheel (1, 8192));
     fromSynth (cc (1, 64, 4));
     fromSynth (cc (7, 64));
-    EXPECT_EQ (state.takeUpdates(), (Words { 0x09200000 + (60 << 7) + 100, 0x08200000 + 60, 0x08300000 + 61,
-                                             0x0E102000, 0x0B400000 + (1 << 7) + 64 }));
+    EXPECT_EQ (state.takeUpdates(), (Words { 0x09100000 + (60 << 7) + 100, 0x08100000 + 60, 0x08200000 + 61,
+                                             0x0E002000, 0x0B300000 + (1 << 7) + 64 }));
 }
 
 TEST_F (MidiInput, ForwardingToTheHostFollowsItsFilter)

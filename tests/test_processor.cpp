@@ -313,13 +313,13 @@ TEST (ProcessorHostMidi, PassThroughAndMonitoringHoldBackOnlyTheNrpnControllersA
     };
 
     const std::vector<std::uint32_t> wordsFor[] = {
-        { UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u, UpdateWords::noteOff + 0x300000u + 61u,
-          UpdateWords::noteOff + 0x1000000u + 62u, UpdateWords::pitchBend + 0x300000u + 8192u },
-        { UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u, UpdateWords::controlChange + 0x300000u + 99u * 128u + 3u,
-          UpdateWords::controlChange + 0x300000u + 7u * 128u + 90u, UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u,
-          UpdateWords::noteOff + 0x1000000u + 62u },
-        { UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u, UpdateWords::noteOn + 0x300000u + 60u * 128u + 100u },
-        { UpdateWords::controlChange + 0x300000u + 99u * 128u + 3u, UpdateWords::controlChange + 0x300000u + 6u * 128u + 1u },
+        { UpdateWords::noteOn + 0x200000u + 60u * 128u + 100u, UpdateWords::noteOff + 0x200000u + 61u,
+          UpdateWords::noteOff + 0xF00000u + 62u, UpdateWords::pitchBend + 0x200000u + 8192u },
+        { UpdateWords::noteOn + 0x200000u + 60u * 128u + 100u, UpdateWords::controlChange + 0x200000u + 99u * 128u + 3u,
+          UpdateWords::controlChange + 0x200000u + 7u * 128u + 90u, UpdateWords::controlChange + 0x200000u + 6u * 128u + 1u,
+          UpdateWords::noteOff + 0xF00000u + 62u },
+        { UpdateWords::controlChange + 0x200000u + 6u * 128u + 1u, UpdateWords::noteOn + 0x200000u + 60u * 128u + 100u },
+        { UpdateWords::controlChange + 0x200000u + 99u * 128u + 3u, UpdateWords::controlChange + 0x200000u + 6u * 128u + 1u },
     };
 
     juce::AudioBuffer<float> audio (2, 256);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+// What the window does with one update word of the controller state. Pure, so
+// the table is tested without a window; MainComp carries the action out.
+struct WindowAction
+{
+    enum class Kind
+    {
+        none,               // nothing on screen (notes, program change, unknown codes)
+        modulationWheel,    // value: 0-127, shown without sending
+        pitchWheel,         // value: the bend's upper 7 bits, shown without sending
+        parameter,          // index, value: one control of the panel
+        wholeProgram,       // the LCD and every control
+        online,             // the instrument answered the poll
+        offline,            // a poll went out
+        transferEnded,      // close the progress bar
+        transferProgress,   // bank, program; caption "F3:42"
+        bankContents,       // the bank grid repopulates its page
+        channelChanged      // the instrument's channel changed (channel menu or global dump)
+    };
+
+    Kind kind = Kind::none;
+    int channel = 1;        // MIDI channel 1-16 of the channel words
+    int index = 0;          // parameter index, or the transfer's bank
+    int value = 0;          // value, or the transfer's program
+    juce::String caption;   // progress caption
+
+    bool operator== (const WindowAction&) const = default;
+};
+
+WindowAction decodeUpdateWord (std::uint32_t word);
+
+// "U1:1" for the first program of user bank 0, "F1:1" for factory bank 5.
+juce::String transferCaption (int bank, int program);
+
+// The keyboard's status captions.
+namespace StatusCaption
+{
+    inline const char* const online = "DSI:  PROPHET 6 KBD ON-LINE";
+    inline const char* const offline = "OFF-LINE";
+}

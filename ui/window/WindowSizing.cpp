@@ -1,0 +1,106 @@
+#include "ui/window/WindowSizing.h"
+
+#include "state/MidiCntrState.h"
+
+#include <algorithm>
+
+namespace WindowSizing
+{
+    Metrics metricsFor (bool horizontal)
+    {
+        Metrics m;
+        m.horizontal = horizontal;
+        m.titleBar = horizontal ? 74 : 24;
+        m.editHeight = horizontal ? 500 : 730;
+        m.pianoHeight = 172;
+        m.designWidth = horizontal ? 2426 : 1190;
+        m.minWidth = 454;
+        m.minHeight = 298;
+        m.maxWidth = horizontal ? 2426 : 1190;
+        m.maxHeight = horizontal ? 672 : 902;
+        return m;
+    }
+
+    Metrics metricsOf (const MidiCntrState& state)
+    {
+        Metrics m;
+        m.horizontal = state.is_HOR();
+        m.titleBar = state.TBar_Height();
+        m.editHeight = state.edit_Height();
+        m.pianoHeight = state.Piano_Height();
+        m.designWidth = state.design_Width();
+        m.minWidth = state.min_Width();
+        m.minHeight = state.min_Height();
+        m.maxWidth = state.max_Width();
+        m.maxHeight = state.max_Height();
+        return m;
+    }
+
+    juce::Point<int> openingSize (int storedWidth, int storedHeight, int defaultWidth, int defaultHeight,
+                                  const Metrics& m)
+    {
+        const bool useStored = storedWidth >= 100 && storedHeight >= 100;
+        const int w = useStored ? storedWidth : defaultWidth;
+        const int h = useStored ? storedHeight : defaultHeight;
+        return { std::clamp (w, m.minWidth, m.maxWidth), std::clamp (h, m.minHeight, m.maxHeight) };
+    }
+
+    juce::Point<int> sizeAfterStyleSwitch (int width, int monitorHeight, const Metrics& m)
+    {
+        const int height = monitorHeight > 0 ? std::min (m.maxHeight, monitorHeight) : m.maxHeight;
+        return { std::clamp (width, m.minWidth, m.maxWidth), std::max (height, m.minHeight) };
+    }
+
+    float windowScale (int windowWidth, const Metrics& m)
+    {
+        return m.designWidth > 0 ? (float) windowWidth / (float) m.designWidth : 1.0f;
+    }
+
+    float restoredWindowScale (int storedTimes1000, int windowWidth, const Metrics& m)
+    {
+        const float stored = (float) storedTimes1000 / 1000.0f;
+        return stored >= 0.1f ? stored : windowScale (windowWidth, m);
+    }
+
+    int restoredPanelHeight (int stored, const Metrics& m)
+    {
+        return stored <= m.titleBar + 14 ? m.editHeight : std::min (stored, m.editHeight);
+    }
+
+    bool panelGeometryWorthStoring (int panelHeight, bool bankBrowserShown, const Metrics& m)
+    {
+        return panelHeight > m.titleBar && ! bankBrowserShown;
+    }
+
+    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m)
+    {
+        // T is the title bar with the handle's strip below it (horizontal) or
+        // overlapping it (vertical); b the sections' height, D its full height.
+        const int T = m.horizontal ? m.titleBar + 14 : m.titleBar - 14;
+        const int D = m.editHeight - T;
+        const int b = std::clamp (proposedHeight - T, 220, m.editHeight);
+        const float e = m.horizontal ? std::min (1.0f, (float) b / (float) D) : 1.0f;
+
+        CornerFit fit;
+        fit.scale = e;
+
+        if (mode == Corner::released)
+        {
+            fit.panelHeight = T + (int) ((float) D * e);
+            fit.rescale = m.horizontal;
+        }
+        else
+        {
+            fit.panelHeight = T + b;
+        }
+
+        fit.percentText = juce::String ((int) (e * 100.0f)) + "%";
+        return fit;
+    }
+
+    int fittedWindowHeight (int windowHeight, int panelHeight, int keyboardHeight, const Metrics& m)
+    {
+        const int content = panelHeight + keyboardHeight;
+        return m.horizontal && windowHeight > content ? content : windowHeight;
+    }
+}

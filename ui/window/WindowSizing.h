@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+class MidiCntrState;
+
+// The window arithmetic of both edit styles, free of components: the main
+// component and the editor call these with the state's metrics and stored
+// geometry, and the tests call them with any monitor they like.
+namespace WindowSizing
+{
+    // The metrics of one edit style.
+    struct Metrics
+    {
+        bool horizontal = true;
+        int titleBar = 74;          // the panel's title bar (app bar and LCD)
+        int editHeight = 500;       // full panel height at scale 1
+        int pianoHeight = 172;      // keyboard height at window scale 1
+        int designWidth = 2426;     // the window width at window scale 1
+        int minWidth = 454, minHeight = 298, maxWidth = 2426, maxHeight = 672;
+    };
+
+    Metrics metricsFor (bool horizontal);
+    Metrics metricsOf (const MidiCntrState& state);
+
+    // Settings keys (32-bit) of the stored geometry.
+    namespace Keys
+    {
+        constexpr int windowWidth = 20, windowHeight = 24, editScale = 28;
+        constexpr int panelWidth = 36, panelHeight = 40;
+        constexpr int keyboardX = 44, keyboardY = 48, keyboardWidth = 52, keyboardHeight = 56;
+        constexpr int windowScale = 60;
+    }
+
+    // The size a new window opens at: the stored size when both sides are at
+    // least 100, else the default; either way within the style's limits.
+    juce::Point<int> openingSize (int storedWidth, int storedHeight, int defaultWidth, int defaultHeight,
+                                  const Metrics& m);
+
+    // The size after a switch of edit style: the width within the new
+    // style's limits, the height of its full panel and keyboard as far as the
+    // screen allows (monitorHeight 0: unknown).
+    juce::Point<int> sizeAfterStyleSwitch (int width, int monitorHeight, const Metrics& m);
+
+    // The window scale: window width over the style's design width.
+    float windowScale (int windowWidth, const Metrics& m);
+
+    // The scale stored under key 60 (times 1000) when it is a usable one,
+    // else the one the window width gives.
+    float restoredWindowScale (int storedTimes1000, int windowWidth, const Metrics& m);
+
+    // The panel height to open with: the stored one, unless it is no taller
+    // than the title bar and the corner handle (then the full height).
+    int restoredPanelHeight (int stored, const Metrics& m);
+
+    // The panel's height and scale are worth keeping only while the whole
+    // panel shows: taller than its title bar and not covered by the browser.
+    bool panelGeometryWorthStoring (int panelHeight, bool bankBrowserShown, const Metrics& m);
+
+    // Corner handle modes.
+    namespace Corner
+    {
+        constexpr int pressed = 320, dragging = 321, released = 322, pressedLeft = 97;
+    }
+
+    // What the corner handle's proposed height makes of the panel.
+    struct CornerFit
+    {
+        int panelHeight = 0;
+        float scale = 1.0f;         // the panel scale (horizontal style on release)
+        bool rescale = false;       // apply scale to the panel (ScaleEditor)
+        juce::String percentText;   // "53%"
+    };
+
+    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m);
+
+    // The window height after a corner fit: a horizontal window taller than
+    // panel and keyboard shrinks to them; otherwise it stays.
+    int fittedWindowHeight (int windowHeight, int panelHeight, int keyboardHeight, const Metrics& m);
+}

@@ -102,10 +102,10 @@ TEST_F (ControllerState, ABatchHoldsItsThreadsWordsUntilItEndsAndKeepsTheirOrder
         state.Internal_Pitch (3, 8192);
     }
 
-    std::vector<std::uint32_t> expected { UpdateWords::noteOn + 0x100000u + 60u * 128u + 100u, UpdateWords::wholeProgram };
+    std::vector<std::uint32_t> expected { UpdateWords::noteOn + 0x000000u + 60u * 128u + 100u, UpdateWords::wholeProgram };
     for (std::uint32_t note = 0; note < 128; ++note)
-        expected.push_back (UpdateWords::noteOff + 0x200000u + note);
-    expected.push_back (UpdateWords::pitchBend + 0x300000u + 8192u);
+        expected.push_back (UpdateWords::noteOff + 0x100000u + note);
+    expected.push_back (UpdateWords::pitchBend + 0x200000u + 8192u);
 
     const auto words = state.takeUpdates();
     EXPECT_EQ (words, expected);

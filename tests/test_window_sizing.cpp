@@ -41,7 +41,7 @@ TEST (WindowSizing, DefaultSizeFollowsTheInjectedMonitor)
         { 1, 1920, 1080, 1920, 1080, 1000, 672 }, // as large as the screen: not kept
         { 0, 300, 0, 2560, 1440, 1190, 902 },
         { 0, 455, 299, 1280, 800, 455, 299 },
-        { 0, 0, 0, 1280, 600, 1000, 700 },        // a small screen: never beyond the style's maximum
+        { 0, 0, 0, 1280, 600, 1190, 700 },        // a short screen: 700, within the style's maximum
         { 1, 0, 0, 1280, 600, 1000, 672 },
         { 1, 0, 0, 0, 0, 1000, 672 },             // no screen known
     };

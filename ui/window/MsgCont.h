@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/panel/StsBut.h"
+#include "ui/window/OverlayBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A one-line notice over the whole editor with OK and, when asked, CANCEL.
+// The owner listens to the box itself: a button sets `answer`
+// (OverlayBox::answerOk / answerCancel) and the box reports, as its last act.
+// A modal box takes every click on the editor; a box that is not modal lets
+// clicks outside its frame through to the editor below.
+class MsgCont : public juce::Component,
+                public juce::ChangeBroadcaster,
+                private juce::ChangeListener
+{
+public:
+    MsgCont (bool modal, bool showCancel, juce::String text, int W, int H);
+    ~MsgCont() override;
+
+    StsBut& getOkButton() { return okButton; }
+    StsBut& getCancelButton() { return cancelButton; }
+    const juce::String& getText() const { return text; }
+    bool isModalBox() const { return modal; }
+    juce::Rectangle<int> getBox() const;
+
+    int answer = OverlayBox::answerNone;
+
+    static constexpr int boxWidth = 460, boxHeight = 100;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool hitTest (int x, int y) override;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    const bool modal;
+    const juce::String text;
+    StsBut okButton { "OK", OverlayBox::answerOk, 0 };
+    StsBut cancelButton { "CANCEL", OverlayBox::answerCancel, 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsgCont)
+};

@@ -1,0 +1,61 @@
+#include "ui/window/UpdHostCont.h"
+
+UpdHostCont::UpdHostCont (int initialSlot, juce::String name, int W, int H)
+{
+    addAndMakeVisible (okButton);
+    addAndMakeVisible (cancelButton);
+    okButton.addChangeListener (this);
+    cancelButton.addChangeListener (this);
+    okButton.setEnabled (false);   // until a valid slot is given
+    SetPatchIndex (initialSlot, std::move (name));
+    setBounds (0, 0, W, H);
+}
+
+UpdHostCont::~UpdHostCont()
+{
+    okButton.removeChangeListener (this);
+    cancelButton.removeChangeListener (this);
+}
+
+void UpdHostCont::SetPatchIndex (int newSlot, juce::String name)
+{
+    if (! isHostSlot (newSlot))
+        return;
+    slot = newSlot;
+    slotText = juce::String (slot) + ": " + name;
+    okButton.setEnabled (true);
+    repaint();
+}
+
+juce::Rectangle<int> UpdHostCont::getBox() const
+{
+    return OverlayBox::centred (getWidth(), getHeight(), boxWidth, boxHeight);
+}
+
+void UpdHostCont::resized()
+{
+    const auto box = getBox();
+    okButton.InitializeMe (box.getX() + 368, box.getY() + 164, 60, 24, true);
+    cancelButton.InitializeMe (box.getX() + 280, box.getY() + 164, 60, 24, true);
+}
+
+void UpdHostCont::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &okButton && isHostSlot (slot))
+        answer = OverlayBox::answerOk;
+    else if (source == &cancelButton)
+        answer = OverlayBox::answerCancel;
+    else
+        return;
+    sendSynchronousChangeMessage();
+}
+
+void UpdHostCont::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x55000000));
+    const auto box = getBox();
+    OverlayBox::paintDialogBox (g, box);
+    OverlayBox::drawCaption (g, "Current Host FX program:", { box.getX(), box.getY() + 15, boxWidth, 24 }, 18.0f);
+    OverlayBox::drawCaption (g, slotText, { box.getX(), box.getY() + 50, boxWidth, 24 }, 18.0f);
+    OverlayBox::drawCaption (g, "Select the Host FX Program slot to be updated!", { box.getX(), box.getY() + 85, boxWidth, 24 }, 18.0f);
+}

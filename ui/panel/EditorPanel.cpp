@@ -1,0 +1,451 @@
+#include "ui/panel/EditorPanel.h"
+
+#include "plugin/PluginProcessor.h"
+#include "ui/panel/PanelLayoutLogic.h"
+#include "ui/panel/Pictures.h"
+
+namespace
+{
+    constexpr int keyPanelWidth = 36, keyPanelHeight = 40;
+    constexpr juce::uint32 curtainColour = 0x77000000;
+    constexpr int sideCurtains = 4;
+
+    // The style the settings hold, applied before anything is built, so the
+    // layout and section lists match it.
+    bool applyStoredStyle (MidiCntrState& state)
+    {
+        state.set_EditStyle (state.is_HOR() ? 1 : 0);
+        return state.is_HOR();
+    }
+}
+
+EditorPanel::EditorPanel (VantorAudioProcessor& p, StsResor& r)
+    : processor (p), state (p.getState()), resources (r),
+      horizontal (applyStoredStyle (p.getState())),
+      titleBarHeight (state.TBar_Height()),
+      appBarLeft (horizontal ? 250 : 10),
+      lcdPosition (horizontal ? juce::Point<int> (4, 2) : juce::Point<int> (16, state.TBar_Height() + 20)),
+      scale (horizontal ? state.get_EditScale() : 1.0f)
+{
+    Pictures::buildAll();
+    setOpaque (true);
+    setBufferedToImage (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    setTitle ("Editing panel");
+
+    horizontalBar = std::make_unique<HorScrollClass> (state.edit_Width(), 40);
+    verticalBar = std::make_unique<VerScrollClass> (PanelLayout::numVerticalPages, 40);
+    corner = std::make_unique<CorButton>();
+    horizontalBar->addChangeListener (this);
+    verticalBar->addChangeListener (this);
+    corner->addChangeListener (this);
+
+    appBar = std::make_unique<AppBar> (titleBarHeight, state);
+    appBar->setBounds (appBarLeft, 0, 800, titleBarHeight);
+    appBar->getChannelLabel().addChangeListener (this);
+    refreshChannel();
+
+    lcd = std::make_unique<LCD_Comp>();
+    lcd->ScaleMe (lcdPosition.x, lcdPosition.y, 1.0f);
+
+    for (int i = 0; i < numSections; ++i)
+    {
+        auto section = std::make_unique<GroupClass> (processor, resources, i, &background);
+        section->setLTWH (state.groupLeft[(size_t) i], state.groupTop[(size_t) i],
+                          state.groupWidth[(size_t) i], state.groupHeight[(size_t) i]);
+        section->addChangeListener (this);
+        addAndMakeVisible (*section);
+        sections.push_back (std::move (section));
+    }
+
+    addAndMakeVisible (*appBar);
+    addAndMakeVisible (*lcd);
+    lcd->setAlwaysOnTop (true);
+    addChildComponent (*horizontalBar);
+    addChildComponent (*verticalBar);
+    addAndMakeVisible (*corner);
+
+    snapshot = std::make_unique<GroupImg>();
+    addChildComponent (*snapshot);
+    for (int i = 0; i < (int) curtains.size(); ++i)
+    {
+        curtains[(size_t) i] = std::make_unique<GroupImg> (juce::Colour (curtainColour));
+        addChildComponent (*curtains[(size_t) i]);
+        if (i < sideCurtains)
+            curtains[(size_t) i]->addChangeListener (this);
+    }
+
+    for (auto& s : sections)
+        s->ScaleGroup (scale);
+    setFocusOrder();
+    ArrangeMe (0);
+}
+
+EditorPanel::~EditorPanel()
+{
+    stopTimer();
+    animator.cancelAllAnimations (false);
+}
+
+void EditorPanel::setFocusOrder()
+{
+    lcd->setExplicitFocusOrder (1);
+    appBar->setExplicitFocusOrder (2);
+    int rank = 3;
+    for (const auto n : PanelLayout::sectionReadingOrder (horizontal))
+        sections[(size_t) n]->setExplicitFocusOrder (rank++);
+}
+
+GroupClass* EditorPanel::getSection (int n) const
+{
+    return n >= 0 && n < (int) sections.size() ? sections[(size_t) n].get() : nullptr;
+}
+
+//==============================================================================
+void EditorPanel::UpdateControl (int index, int value, bool refresh)
+{
+    auto* section = getSection (PanelLayout::sectionForUpdate (state.params, index));
+    if (section == nullptr || section->findControl (index) == nullptr)
+        return;
+
+    if (refresh)
+        section->RefreshParameter (index, value);
+    else
+        section->UpdateParameter (index, value);
+}
+
+void EditorPanel::refreshLCD()
+{
+    const auto& buffer = *state.editBuffer;
+    const auto category = buffer.PatchGetCat();
+    lcd->Set_LCD (state.currentBank.load(), state.currentProgram.load(), category, buffer.PatchGetName(),
+                  ObjProgramClass::Category (category), buffer.PatchGetSeq(), buffer.PatchGetArp());
+}
+
+void EditorPanel::refreshChannel()
+{
+    appBar->getChannelLabel().setText (PanelLayout::channelCaption (state.synthChannel.load()));
+}
+
+void EditorPanel::PROGRAM_EDIT()
+{
+    refreshLCD();
+    const auto& buffer = *state.editBuffer;
+
+    // Only the program's own values: sequencer play (128) is no program
+    // value and keeps what the control shows.
+    const auto record = buffer.Patch_Get();
+    for (int i = 0; i < ObjProgramClass::numEditParams; ++i)
+        UpdateControl (i, i < (int) record.size() ? (int) record[(size_t) i] : 0, true);
+}
+
+//==============================================================================
+void EditorPanel::buildBackground()
+{
+    background.build (juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), scale,
+                      juce::Component::getApproximateScaleFactorForComponent (this));
+}
+
+void EditorPanel::ScaleEditor (float newScale)
+{
+    dismissFlash();
+
+    scale = horizontal ? juce::jlimit (0.1f, 1.0f, newScale) : 1.0f;
+    state.set_EditScale (scale);
+    buildBackground();
+    for (auto& s : sections)
+    {
+        s->setBeingFlashed (false);
+        s->ScaleGroup (scale);
+    }
+    placeSections();
+    Set_Scroll();
+    corner->toFront (false);
+}
+
+void EditorPanel::Set_Scroll()
+{
+    const auto w = getWidth(), h = getHeight();
+
+    if (horizontal)
+    {
+        const auto range = PanelLayout::horizontalScrollRange (w, scale, state.edit_Width());
+        horizontalBar->setMaximum (range);
+        if (range > 0)
+        {
+            const auto length = juce::jmax (0, w - PanelLayout::horizontalBarEndGap);
+            horizontalBar->setBounds (0, h - PanelLayout::scrollBarThickness, length, PanelLayout::scrollBarThickness);
+            horizontalBar->setThumbLength (PanelLayout::horizontalThumbLength (length, w, scale, state.edit_Width()));
+            horizontalBar->toFront (false);
+            horizontalBar->setVisible (true);
+        }
+        // A shorter range may have moved the bar's position: the sections follow it.
+        if (horizontalBar->getPosition() != scrollOffset)
+            ArrangeMe (horizontalBar->getPosition());
+        return;
+    }
+
+    if (! PanelLayout::verticalBarNeeded (h, titleBarHeight, scale))
+    {
+        verticalBar->setMaximum (0.0f);
+    }
+    else
+    {
+        verticalBar->setMaximum ((float) PanelLayout::numVerticalPages);
+        verticalBar->setBounds (w - PanelLayout::scrollBarThickness, titleBarHeight,
+                                PanelLayout::scrollBarThickness, juce::jmax (0, h - titleBarHeight - 15));
+        verticalBar->toFront (false);
+        verticalBar->setVisible (true);
+    }
+    if (verticalBar->getPosition() != page && PanelLayout::isPage (verticalBar->getPosition()))
+        ArrangeMe (verticalBar->getPosition());
+}
+
+//==============================================================================
+void EditorPanel::ArrangeMe (int value)
+{
+    if (horizontal)
+        SetGroup_Left (value);
+    else
+        SetGroup_Top (value);
+}
+
+void EditorPanel::ArrangeByGroup (int n)
+{
+    if (n < 0 || n >= numSections)
+        return;
+    if (horizontal)
+    {
+        const auto target = juce::jlimit (0, juce::jmax (0, horizontalBar->getMaximum()), state.groupLeft[(size_t) n]);
+        if (horizontalBar->isVisible() && horizontalBar->getPosition() != target)
+            horizontalBar->SetPosition (target);   // reports: ArrangeMe follows
+        else
+            SetGroup_Left (horizontalBar->isVisible() ? target : 0);
+    }
+    else
+    {
+        const auto target = PanelLayout::pageForTop (state.groupTop[(size_t) n]);
+        if (verticalBar->isVisible() && verticalBar->getPosition() != target)
+            verticalBar->SetPosition (target);
+        else
+            SetGroup_Top (verticalBar->isVisible() ? target : 0);
+    }
+}
+
+void EditorPanel::scrollToStart()
+{
+    if (horizontal && horizontalBar->getPosition() != 0)
+        horizontalBar->SetPosition (0);
+    else if (! horizontal && verticalBar->getPosition() != 0)
+        verticalBar->SetPosition (0);
+    ArrangeMe (0);
+}
+
+void EditorPanel::SetGroup_Left (int offset)
+{
+    scrollOffset = juce::jmax (0, offset);
+    buildBackground();
+    for (int i = 0; i < numSections; ++i)
+        state.groupOffset[(size_t) i] = PanelLayout::horizontalOffsetFor (i, scrollOffset);
+    placeSections();
+    refreshGraphics();
+}
+
+void EditorPanel::SetGroup_Top (int newPage)
+{
+    buildBackground();
+    if (PanelLayout::isPage (newPage))
+    {
+        page = newPage;
+        for (int i = 0; i < numSections; ++i)
+            state.groupOffset[(size_t) i] = PanelLayout::pagedTop (i, state.groupTop[(size_t) i], page);
+        placeSections();
+    }
+    refreshGraphics();
+    repaint();
+}
+
+void EditorPanel::placeSections()
+{
+    for (int i = 0; i < numSections; ++i)
+    {
+        const auto n = (size_t) i;
+        if (horizontal)
+            sections[n]->set_LTWH (state.groupLeft[n] - state.groupOffset[n], state.groupTop[n],
+                                   state.groupWidth[n], state.groupHeight[n]);
+        else
+            sections[n]->set_LTWH (state.groupLeft[n], PanelLayout::pagedTop (i, state.groupTop[n], page),
+                                   state.groupWidth[n], state.groupHeight[n]);
+    }
+}
+
+void EditorPanel::refreshGraphics()
+{
+    for (auto& s : sections)
+        if (s->isShown())
+            s->refreshGraphics();
+}
+
+//==============================================================================
+void EditorPanel::showFlash (GroupClass* section)
+{
+    if (section == nullptr || PanelLayout::neverFlashes (section->getSection()))
+        return;
+    if (! PanelLayout::flashAllowed (horizontal, scale, animator.isAnimating(), flashShown))
+        return;
+
+    flashed = section;
+    flashShown = true;
+
+    // The section as it looks now stays in its place under the curtains.
+    const auto from = section->getBounds();
+    snapshot->setPicture (section->createComponentSnapshot (section->getLocalBounds(), true,
+                                                            juce::Component::getApproximateScaleFactorForComponent (this)));
+    snapshot->setBounds (from);
+    snapshot->showMe (0);
+
+    section->setBeingFlashed (true);
+    section->ScaleGroup (1.0f);
+    const auto full = section->getDesignRect();
+    section->setBounds (from.getX(), from.getY(), full.getWidth(), full.getHeight());
+
+    const auto layout = PanelLayout::flashLayout (getWidth(), getHeight(), full.getWidth(), full.getHeight());
+    const juce::Rectangle<int> sides[sideCurtains] = { layout.left, layout.right, layout.top, layout.bottom };
+    for (int i = 0; i < sideCurtains; ++i)
+    {
+        curtains[(size_t) i]->setBounds (sides[i]);
+        curtains[(size_t) i]->showMe (0);
+    }
+    curtains[4]->setBounds (layout.target);
+    curtains[4]->showMe (PanelLayout::flashMs);
+
+    section->toFront (false);
+    animator.animateComponent (section, layout.target, 1.0f, PanelLayout::flashMs, false, 1.0, 1.0);
+}
+
+void EditorPanel::dismissFlash()
+{
+    animator.cancelAllAnimations (true);
+    if (! flashShown)
+        return;
+
+    flashShown = false;
+    snapshot->hideMe();
+    snapshot->setPicture ({});
+    for (auto& c : curtains)
+        c->hideMe();
+    if (flashed != nullptr)
+        flashed->setBeingFlashed (false);
+    flashed = nullptr;
+}
+
+void EditorPanel::hideFlash()
+{
+    if (animator.isAnimating() || ! flashShown)
+        return;
+    ScaleEditor (scale);
+}
+
+void EditorPanel::endFlash()
+{
+    if (! flashShown && ! animator.isAnimating())
+        return;
+    ScaleEditor (scale);
+}
+
+//==============================================================================
+void EditorPanel::resized()
+{
+    // A flash never outlives the layout it was placed in.
+    if (flashShown || animator.isAnimating())
+        ScaleEditor (scale);
+
+    startTimer (10);
+    if (getHeight() >= titleBarHeight)
+    {
+        state.setINI_int32Val (keyPanelWidth, getWidth());
+        state.setINI_int32Val (keyPanelHeight, getHeight());
+    }
+}
+
+void EditorPanel::timerCallback()
+{
+    stopTimer();
+    const auto w = getWidth(), h = getHeight();
+    appBar->setBounds (appBarLeft, 0, juce::jmax (0, w - appBarLeft), titleBarHeight);
+
+    if (h > titleBarHeight)
+    {
+        Set_Scroll();
+        const auto cw = horizontal ? PanelLayout::horizontalCornerWidth : PanelLayout::scrollBarThickness;
+        corner->setBounds (w - cw, h - PanelLayout::scrollBarThickness, cw, PanelLayout::scrollBarThickness);
+        corner->setVisible (true);
+        corner->toFront (false);
+    }
+    else
+    {
+        (horizontal ? static_cast<juce::Component&> (*horizontalBar) : *verticalBar).setVisible (false);
+        corner->setVisible (false);
+    }
+    corner->setPanelSize (w, h);
+    buildBackground();
+    for (auto& s : sections)
+        s->repaint();
+    repaint();
+}
+
+//==============================================================================
+void EditorPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff141414));
+    background.drawPart (g, getLocalBounds(), getLocalBounds());
+    if (horizontal)
+    {
+        const auto logo = Pictures::sizeOf (Picture::emblem).toFloat();
+        Pictures::draw (g, Picture::emblem, { 670.0f, 32.0f, logo.getWidth(), logo.getHeight() }, {}, 0.73f);
+    }
+}
+
+void EditorPanel::showChannelMenu()
+{
+    juce::PopupMenu menu;
+    for (const auto& item : PanelLayout::channelMenu (state.synthChannel.load()))
+        menu.addItem (item.id, item.text, true, item.ticked);
+
+    juce::Component::SafePointer<EditorPanel> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&appBar->getChannelLabel()),
+                        [safe] (int id)
+                        {
+                            if (safe != nullptr)
+                                safe->channelChosen (id);
+                        });
+}
+
+void EditorPanel::channelChosen (int id)
+{
+    if (id >= 1 && id <= 16)
+        state.ChooseChannel (id);
+    refreshChannel();
+}
+
+void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    for (auto& s : sections)
+        if (source == s.get())
+        {
+            if (! flashShown)
+                showFlash (s.get());
+            return;
+        }
+
+    for (int i = 0; i < sideCurtains; ++i)
+        if (source == curtains[(size_t) i].get())
+            return hideFlash();
+
+    if (source == horizontalBar.get())
+        return ArrangeMe (horizontalBar->getPosition());
+    if (source == verticalBar.get())
+        return ArrangeMe (verticalBar->getPosition());
+    if (source == &appBar->getChannelLabel())
+        return showChannelMenu();
+}

@@ -237,9 +237,10 @@ void Envel::timerCallback()
 
 void Envel::paint (juce::Graphics& g)
 {
-    // The release end of long envelopes lies beyond the editor: clip to it.
-    g.reduceClipRegion (getLocalBounds());
     resources.PaintEnvelope (g, scale);
+    // The release end of long envelopes lies beyond the editor: keep the shape
+    // inside the background's frame.
+    g.reduceClipRegion (getLocalBounds().toFloat().reduced (2.0f * scale).getSmallestIntegerContainer());
 
     g.setColour (juce::Colour (0x66cdcdcd));
     g.fillPath (shape);

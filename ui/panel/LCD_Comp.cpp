@@ -107,9 +107,9 @@ void LCD_Comp::paint (juce::Graphics& g)
 
     g.setFont (VantorFonts::list (12.0f * s));
     g.setColour (juce::Colour (0xffffc2a6));
-    g.drawText (sequencerText, at (156, 30, 30, 12), juce::Justification::centred, false);
+    g.drawFittedText (sequencerText, at (156, 30, 30, 12).toNearestInt(), juce::Justification::centred, 1, 0.8f);
     g.setColour (juce::Colour (0xffff5e5e));
-    g.drawText (arpeggiatorText, at (190, 30, 20, 12), juce::Justification::centred, false);
+    g.drawFittedText (arpeggiatorText, at (190, 30, 20, 12).toNearestInt(), juce::Justification::centred, 1, 0.8f);
 }
 
 void LCD_Comp::mouseDown (const juce::MouseEvent& e)

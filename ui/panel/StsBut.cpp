@@ -98,8 +98,11 @@ void StsBut::paint (juce::Graphics& g)
 
     if (lit)
     {
+        const auto face = r.reduced (1.0f);
         g.setColour (pressedFill);
-        g.fillRoundedRectangle (r.reduced (1.0f), 2.0f);
+        g.fillRoundedRectangle (face, 2.5f);
+        g.setColour (juce::Colour (0xff3d3e42));
+        g.drawRoundedRectangle (face, 2.5f, 0.8f);
     }
     else
     {
@@ -107,7 +110,7 @@ void StsBut::paint (juce::Graphics& g)
         if (hovered)
         {
             g.setColour (juce::Colours::white.withAlpha (0.12f));
-            g.fillRoundedRectangle (r.reduced (1.0f), 2.0f);
+            g.fillRoundedRectangle (r.reduced (1.0f), 2.5f);
         }
     }
 
@@ -115,14 +118,15 @@ void StsBut::paint (juce::Graphics& g)
     g.setFont (VantorFonts::list (fontSize));
     g.drawText (text, r, juce::Justification::centred, false);
 
-    // Bevel: light above and left, dark below and right (swapped while pressed).
-    const float right = r.getRight() - 1.0f, bottom = r.getBottom() - 1.0f;
-    g.setColour (pressed ? darkEdge : lightEdge);
-    g.drawLine (1.0f, 0.5f, right - 1.0f, 0.5f);
-    g.drawLine (0.5f, 1.0f, 0.5f, bottom - 1.0f);
-    g.setColour (pressed ? lightEdge : darkEdge);
-    g.drawLine (1.0f, bottom + 0.5f, right - 1.0f, bottom + 0.5f);
-    g.drawLine (right + 0.5f, 1.0f, right + 0.5f, bottom - 1.0f);
+    // Bevel inside the outline: light above and left, dark below and right
+    // (swapped while pressed, so the button looks pushed in).
+    const auto in = r.reduced (2.0f);
+    g.setColour ((pressed ? darkEdge : lightEdge).withMultipliedAlpha (0.45f));
+    g.fillRect (in.getX() + 1.0f, in.getY(), in.getWidth() - 2.0f, 1.0f);
+    g.fillRect (in.getX(), in.getY() + 1.0f, 1.0f, in.getHeight() - 2.0f);
+    g.setColour ((pressed ? lightEdge : darkEdge).withMultipliedAlpha (0.45f));
+    g.fillRect (in.getX() + 1.0f, in.getBottom() - 1.0f, in.getWidth() - 2.0f, 1.0f);
+    g.fillRect (in.getRight() - 1.0f, in.getY() + 1.0f, 1.0f, in.getHeight() - 2.0f);
 
     if (hasKeyboardFocus (false))
     {

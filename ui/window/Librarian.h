@@ -124,8 +124,9 @@ public:
     void CategoryChosen (int context, int bank, int program, int id);
     void BankRowChosen (int bank, int program, int id);
     void BankFileChosen (int id);
-    void BankMidiChosen (int id);
-    void BankPresetsChosen (int id);
+    // sourceBank / bank: the current bank when the menu opened.
+    void BankMidiChosen (int id, int sourceBank);
+    void BankPresetsChosen (int id, int bank);
 
     //==============================================================================
     // Program moves.
@@ -161,29 +162,38 @@ public:
     // refused), a bank file in the bank shown (bank < 0: a category view, the
     // drop is refused). Onto the panel: the file's first program goes to the
     // edit buffer. A .syx file is a bank when it holds more than one program.
+    struct BrowserDrop
+    {
+        int bankShown = -1;   // the bank of the bank view; -1 in a category view
+        int rowBank = -1;     // the slot of the row under the pointer; -1 none
+        int rowProgram = -1;
+    };
     static bool isInterestedInFiles (const juce::StringArray& files);
-    void filesDroppedOnBankBrowser (const juce::StringArray& files, int bank, int programUnderPointer);
+    void filesDroppedOnBankBrowser (const juce::StringArray& files, const BrowserDrop& where);
     void filesDroppedOnPanel (const juce::StringArray& files);
 
-    // "Pad 1" -> "Pad 1"; "  a/b  " -> "a_b"-style legal name; "" -> "Program".
+    // A program name as a file name (no extension): trimmed, without the
+    // characters file systems refuse, "Program" when nothing is left.
     static juce::String fileNameForProgram (const juce::String& programName);
 
     //==============================================================================
     // Transfers (kind 0 receive a bank, 7 all user banks, 100 transmit the
     // current bank to `bank`, 107 all user banks). With the output closed
     // nothing starts and a message says why.
-    void showProgressBar (int kind, int bank, int program);
+    // sourceBank (kind 100): the bank sent; -1 the current bank.
+    void showProgressBar (int kind, int bank, int program, int sourceBank = -1);
     // The progress bar's CANCEL.
     void CancelTransfer();
 
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler);
-    void startTransfer (int kind, int bank);
-    bool outputReady (const juce::String& what);
-    void applyCategory (int bank, int program, int category);
-    void storeInSlot (int bank, int program, const ByteArray& record);
-    void selectCurrent();
+    bool outputReady();
+    void openCategoryMenu (int context, int bank, int program, bool onPanel);
+    void chooseCategory (int context, int bank, int program, int id, bool onPanel);
+    // onPanel: the slot is the program on the panel (it was current).
+    void applyCategory (int bank, int program, int category, bool onPanel);
     void libraryChanged();
+    MidiCntrState& state() { return host.getState(); }
 
     LibrarianHost& host;
     std::unique_ptr<LibrarianMenuPresenter> presenter;

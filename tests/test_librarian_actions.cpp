@@ -1,0 +1,475 @@
+// Every librarian action for a chosen menu id, against a real processor and
+// the emulated instrument over virtual ports.
+
+#include "model/BankFolder.h"
+#include "model/ProgramNames.h"
+#include "support/Bytes.h"
+#include "support/LibrarianRig.h"
+#include "support/Waiting.h"
+
+namespace
+{
+    using Words = std::vector<std::uint32_t>;
+    constexpr std::uint32_t finished = 0x16000000, bankChanged = 0x19000000, wholeProgram = 0x11000000;
+
+    class LibrarianActions : public LibrarianRig
+    {
+    protected:
+        // Waits (running the message thread) for the transfer-finished word.
+        bool transferEnds (int timeoutMs = 10000)
+        {
+            return waitFor ([this] { return contains (words(), finished); }, timeoutMs);
+        }
+
+        static bool sevenBitInside (const ByteArray& m)
+        {
+            return std::all_of (m.begin() + 1, m.end() - 1, [] (std::uint8_t b) { return b < 0x80; });
+        }
+
+        // A record that survives packing (the last two bytes are not carried)
+        // and has many bytes of 0x80 and above.
+        static ByteArray loudRecord (unsigned seed)
+        {
+            auto r = testbytes::random (1024, seed);
+            r[1022] = r[1023] = 0;
+            return r;
+        }
+    };
+}
+
+TEST_F (LibrarianActions, ReceivingOneBankFillsItWithTheInstrumentsPrograms)
+{
+    librarian->BankPopupMIDI();
+    menus->choose (10);   // "Factory Bank: (900-999)"
+    EXPECT_FALSE (host.isAsking()) << "one bank is received at once";
+    EXPECT_EQ (host.barKinds, std::vector<int> { 0 });
+
+    ASSERT_TRUE (transferEnds());
+    for (int p = 0; p < 100; ++p)
+        ASSERT_EQ (slot (9, p), synth.getProgram (9, p)) << p;
+    EXPECT_FALSE (state.transferActive);
+    EXPECT_TRUE (state.isLibrarySavePending());
+}
+
+TEST_F (LibrarianActions, ReceivingAllUserBanksAsksFirst)
+{
+    librarian->BankPopupMIDI();
+    menus->choose (200);
+    host.answer (false);
+    settle();
+    EXPECT_EQ (synth.getNumReceivedMessages(), 0) << "CANCEL sends nothing";
+    EXPECT_TRUE (host.barKinds.empty());
+
+    librarian->BankPopupMIDI();
+    menus->choose (200);
+    host.answer (true);
+    EXPECT_EQ (host.barKinds, std::vector<int> { 7 });
+    ASSERT_TRUE (transferEnds (30000));
+
+    for (int b = 0; b < 5; ++b)
+        for (int p = 0; p < 100; ++p)
+            ASSERT_EQ (slot (b, p), synth.getProgram (b, p)) << b << " " << p;
+    EXPECT_EQ (state.banks[5]->GetBankData(), BankFolder::factoryBank (0));
+}
+
+TEST_F (LibrarianActions, TransmittingABankSendsTheChosenSourceAndEndsByItself)
+{
+    state.currentBank = 2;
+    state.banks[2]->SetData (5, loudRecord (5));
+
+    librarian->BankPopupMIDI();
+    state.currentBank = 0;   // the menu keeps the bank it was opened with
+    menus->choose (104);     // to "User Bank: (300-399)"
+    ASSERT_TRUE (host.isAsking());
+    EXPECT_TRUE (host.confirmations[0].contains ("300-399"));
+    host.answer (true);
+    EXPECT_EQ (host.barKinds, std::vector<int> { 100 });
+    words();
+
+    // The timer's ticks, driven here.
+    for (int tick = 0; tick < 100; ++tick)
+        state.Transmit_Tick();
+    const auto posted = words();
+    EXPECT_EQ (std::count_if (posted.begin(), posted.end(), [] (auto w) { return (w & 0xFF000000) == 0x17000000; }), 100);
+    ASSERT_GE (posted.size(), 2u);
+    EXPECT_EQ (posted[posted.size() - 2], bankChanged);
+    EXPECT_EQ (posted.back(), finished);
+    EXPECT_FALSE (state.transferActive);
+
+    state.Transmit_Tick();   // a tick after the end sends nothing
+    settle();
+
+    const auto received = synth.getReceivedMessages();
+    ASSERT_EQ (received.size(), 100u);
+    for (int p = 0; p < 100; ++p)
+    {
+        const auto& m = received[(size_t) p];
+        ASSERT_EQ (m.size(), 1178u) << p;
+        EXPECT_EQ (m[4], 3);
+        EXPECT_EQ (m[5], p);
+        EXPECT_TRUE (sevenBitInside (m)) << p;
+        EXPECT_EQ (synth.getProgram (3, p), slot (2, p)) << p;
+    }
+}
+
+TEST_F (LibrarianActions, TransmitAllBanksWalksTheUserBanks)
+{
+    for (int b = 0; b < 5; ++b)
+        state.banks[(size_t) b]->SetData (99, loudRecord (10 + (unsigned) b));
+
+    librarian->BankPopupMIDI();
+    menus->choose (300);
+    host.answer (true);
+    EXPECT_EQ (host.barKinds, std::vector<int> { 107 });
+
+    for (int tick = 0; tick < 500; ++tick)
+        state.Transmit_Tick();
+    EXPECT_TRUE (contains (words(), finished));
+    EXPECT_FALSE (state.transferActive);
+    settle();
+
+    const auto received = synth.getReceivedMessages();
+    ASSERT_EQ (received.size(), 500u);
+    EXPECT_TRUE (std::all_of (received.begin(), received.end(), sevenBitInside));
+    for (int b = 0; b < 5; ++b)
+        for (int p = 0; p < 100; ++p)
+            ASSERT_EQ (synth.getProgram (b, p), slot (b, p)) << b << " " << p;
+    EXPECT_EQ (synth.getProgram (5, 0), EmulatedProphet6::initialProgram (5, 0)) << "factory banks stay";
+}
+
+TEST_F (LibrarianActions, WithTheOutputClosedNoTransferStartsAndAMessageSaysWhy)
+{
+    state.midiOut->Deactivate_Port();
+
+    for (const int id : { 1, 200, 104, 300 })
+    {
+        const int before = host.messages.size();
+        librarian->BankPopupMIDI();
+        menus->choose (id);
+        EXPECT_FALSE (host.isAsking()) << id;
+        EXPECT_EQ (host.messages.size(), before + 1) << id;
+        EXPECT_TRUE (host.barKinds.empty()) << id;
+        EXPECT_FALSE (state.transferActive) << id;
+    }
+    EXPECT_TRUE (host.messages[0].contains ("MIDI output"));
+    EXPECT_FALSE (state.Transmit_Bank_PRG (0, 1));
+    EXPECT_FALSE (state.Transmit_All_Banks());
+}
+
+TEST_F (LibrarianActions, CancelStoresTheReplyOnItsWayButKeepsTheEditBuffer)
+{
+    const auto bankBefore = state.banks[1]->GetBankData();
+    state.Program_Param_Set (19, 77);   // an unsaved edit on the panel
+    const auto edited = state.editBuffer->Patch_Get();
+
+    synth.setReplyDelayMs (20);
+    librarian->BankPopupMIDI();
+    menus->choose (2);
+    ASSERT_TRUE (waitFor ([this] { return slot (1, 5) == synth.getProgram (1, 5); }));
+    librarian->CancelTransfer();
+    EXPECT_FALSE (host.barShown);
+
+    auto receivedSlots = [this] {
+        int n = 0;
+        while (n < 100 && slot (1, n) == synth.getProgram (1, n))
+            ++n;
+        return n;
+    };
+    const int atCancel = receivedSlots();
+    settle();
+    const int afterwards = receivedSlots();
+
+    EXPECT_EQ (afterwards, atCancel + 1) << "the late reply is in its slot";
+    EXPECT_EQ (synth.getNumReceivedMessages(), afterwards) << "no request after the cancel";
+    for (int p = afterwards; p < 100; ++p)
+        ASSERT_EQ (slot (1, p), ByteArray (bankBefore.begin() + p * 1024, bankBefore.begin() + (p + 1) * 1024)) << p;
+    EXPECT_EQ (state.editBuffer->Patch_Get(), edited);
+
+    // A program asked for by itself goes to the panel again.
+    state.Dump_Request (5, 1, afterwards - 1);
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (1, afterwards - 1));
+}
+
+TEST_F (LibrarianActions, CopyAndPasteFromTheRowAndEditMenus)
+{
+    const auto panel = state.editBuffer->Patch_Get();
+
+    // Nothing copied yet: paste does nothing.
+    librarian->showEditMenu();
+    menus->choose (2);
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), panel);
+    EXPECT_EQ (synth.getNumReceivedMessages(), 0);
+
+    // The row menu copies its row, whatever the panel shows.
+    state.banks[2]->set_ProgramName (5, "Row Five");
+    librarian->Action_Bank ({ 'Z', 2, 5 });
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 205);
+    menus->choose (1);
+    EXPECT_EQ (librarian->copyBufferRecord(), slot (2, 5));
+    EXPECT_EQ (librarian->copyBufferName(), juce::String ("Row Five        "));
+
+    // Pasted on another row, opened before the current slot moved on.
+    librarian->Action_Bank ({ 'Z', 3, 7 });
+    state.currentBank = 0;
+    state.currentProgram = 0;
+    EXPECT_TRUE (menus->shown.back()[1].text.startsWith ("Paste Row Five"));
+    menus->choose (2);
+    EXPECT_EQ (slot (3, 7), slot (2, 5));
+    settle();
+    EXPECT_EQ (synth.getProgram (3, 7), slot (2, 5)) << "the instrument's slot is written";
+    EXPECT_EQ (state.editBuffer->Patch_Get(), panel) << "the panel keeps its program";
+    EXPECT_NE (synth.getEditBuffer(), slot (2, 5));
+
+    // The EDIT menu copies the edit buffer, and pastes into it.
+    librarian->showEditMenu();
+    menus->choose (1);
+    EXPECT_EQ (librarian->copyBufferRecord(), panel);
+    state.editBuffer->Patch_Set (slot (6, 6));
+    words();
+    librarian->showEditMenu();
+    menus->choose (2);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), panel);
+    EXPECT_TRUE (contains (words(), wholeProgram));
+    settle();
+    EXPECT_EQ (synth.getEditBuffer(), panel);
+}
+
+TEST_F (LibrarianActions, WriteStoresTheEditBufferRenamedInTheSlotAndOnTheInstrument)
+{
+    state.Program_Param_Set (19, 55);
+    const auto before = state.editBuffer->Patch_Get();
+
+    ASSERT_TRUE (librarian->WriteProgram ("New Lead", 5, 3, 12));
+    EXPECT_EQ (state.banks[3]->get_ProgramName (12), "New Lead");
+    EXPECT_EQ (state.banks[3]->CategoryNo (12), 5);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (3, 12)) << "the panel takes the name and category too";
+    EXPECT_EQ (slot (3, 12)[19], 55);
+    for (std::size_t i = 0; i < 1024; ++i)
+        if (i != ProgramNames::categoryOffset && (i < ProgramNames::nameOffset || i >= ProgramNames::nameOffset + ProgramNames::nameLength))
+            ASSERT_EQ (slot (3, 12)[i], before[i]) << i;
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 312);
+    EXPECT_EQ (words(), (Words { bankChanged, wholeProgram }));
+
+    settle();
+    const auto received = synth.getReceivedMessages();
+    ASSERT_EQ (received.size(), 1u);
+    EXPECT_EQ (received[0][3], 0x02);
+    EXPECT_EQ (synth.getProgram (3, 12), slot (3, 12));
+
+    // Factory slots are not written.
+    const auto factory = slot (7, 0);
+    EXPECT_FALSE (librarian->WriteProgram ("Nope", 1, 7, 0));
+    EXPECT_EQ (slot (7, 0), factory);
+    EXPECT_EQ (state.banks[3]->get_ProgramName (12), "New Lead");
+}
+
+TEST_F (LibrarianActions, FactoryRestoreAndInitialiseAskFirst)
+{
+    state.currentBank = 7;
+    const auto bank7 = state.banks[7]->GetBankData();
+
+    librarian->BankPopupPRESETS();
+    menus->choose (102);
+    host.answer (false);
+    EXPECT_EQ (state.banks[7]->GetBankData(), bank7) << "CANCEL changes nothing";
+
+    librarian->BankPopupPRESETS();
+    menus->choose (102);
+    EXPECT_TRUE (host.confirmations[host.confirmations.size() - 1].contains ("200-299"));
+    EXPECT_TRUE (host.confirmations[host.confirmations.size() - 1].contains ("700-799"));
+    host.answer (true);
+    EXPECT_EQ (state.banks[7]->GetBankData(), BankFolder::factoryBank (2));
+    EXPECT_EQ (host.bankGridPopulations, 1);
+    EXPECT_TRUE (state.isLibrarySavePending());
+
+    state.currentBank = 1;
+    librarian->BankPopupPRESETS();
+    state.currentBank = 4;
+    menus->choose (99);
+    host.answer (true);
+    for (int p = 0; p < 100; ++p)
+        ASSERT_EQ (slot (1, p), BankFolder::basicProgram()) << p;
+    EXPECT_NE (slot (4, 0), BankFolder::basicProgram()) << "the bank the menu was opened for";
+
+    // A category view shows no PRESETS menu.
+    host.bankGrid.categoryView = true;
+    const auto menusShown = menus->shown.size();
+    librarian->ComAction_BANK (201);
+    EXPECT_EQ (menus->shown.size(), menusShown);
+}
+
+TEST_F (LibrarianActions, CategoriesFromTheLcdTheGridAndTheDialogs)
+{
+    const auto name = state.editBuffer->PatchGetName();
+
+    // The LCD: the edit buffer's category, the name untouched.
+    librarian->CategoryPopup (87, 0, 0);
+    menus->choose (6);
+    EXPECT_EQ (state.editBuffer->PatchGetCat(), 5);
+    EXPECT_EQ (state.editBuffer->PatchGetName(), name);
+    EXPECT_EQ (host.lcdRefreshes, 1);
+
+    // The grid, on another slot than the panel's: that slot only.
+    state.currentBank = 0;
+    state.currentProgram = 0;
+    librarian->Action_Bank ({ 'X', 2, 9 });
+    menus->choose (13);
+    EXPECT_EQ (state.banks[2]->CategoryNo (9), 12);
+    EXPECT_EQ (state.editBuffer->PatchGetCat(), 5);
+
+    // The grid, on the panel's slot: the panel takes it too.
+    librarian->Action_Bank ({ 'X', 2, 9 });
+    menus->choose (4);
+    EXPECT_EQ (state.banks[2]->CategoryNo (9), 3);
+    EXPECT_EQ (state.editBuffer->PatchGetCat(), 3);
+    EXPECT_TRUE (state.isLibrarySavePending());
+
+    // Bank window category view, the write dialog's LCD and grid.
+    host.bankGrid.categoryView = true;
+    librarian->ComAction_BANK (200);
+    menus->choose (8);
+    EXPECT_EQ (host.bankGridCategory, 7);
+    librarian->CategoryPopup (89, 0, 0);
+    menus->choose (2);
+    EXPECT_EQ (host.writeDialogCategory, 1);
+    host.writeGrid.categoryView = true;
+    librarian->ComAction_WRITE (200);
+    menus->choose (26);
+    EXPECT_EQ (host.writeGridCategory, 25);
+    host.writeGrid.categoryView = false;
+    librarian->ComAction_WRITE (200);
+    EXPECT_EQ (host.writeGridPopulations, 1);
+}
+
+TEST_F (LibrarianActions, SelectingProgramsFromTheLcdAndTheGrid)
+{
+    state.currentBank = 2;
+    librarian->PopupProgramSelect();
+    state.currentBank = 4;
+    menus->choose (1042);
+    settle();
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 242) << "a program of the bank listed";
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (2, 42));
+    EXPECT_EQ (synth.getCurrentBank(), 2);
+
+    librarian->PopupProgramSelect();
+    menus->choose (100003);
+    settle();
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 342);
+    EXPECT_EQ (synth.getCurrentBank(), 3);
+
+    // The grid: a plain selection sends a program change, or with "Use
+    // Loaded Data" the stored record.
+    librarian->Action_Bank ({ '[', 1, 8 });
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (1, 8));
+    EXPECT_EQ (synth.getCurrentBank(), 1);
+
+    state.banks[4]->SetData (4, loudRecord (44));
+    librarian->ComAction_BANK (206);
+    EXPECT_TRUE (state.useLoadedData);
+    synth.clearReceived();
+    librarian->Action_Bank ({ '[', 4, 4 });
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (4, 4));
+    EXPECT_EQ (synth.getEditBuffer(), slot (4, 4));
+
+    // A press on an empty grid does nothing.
+    words();
+    synth.clearReceived();
+    librarian->Action_Bank ({ '[', 4, -1 });
+    settle();
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 404);
+    EXPECT_TRUE (words().empty());
+    EXPECT_EQ (synth.getNumReceivedMessages(), 0);
+
+    // A bank tab in bank view.
+    host.bankGrid = { true, false, 3 };
+    librarian->ComAction_BANK (200);
+    settle();
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 304);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (3, 4));
+}
+
+TEST_F (LibrarianActions, SendReceiveAndTheHostSlot)
+{
+    state.editBuffer->Patch_Set (loudRecord (3));
+    librarian->PopupSEND();
+    menus->choose (1);
+    settle();
+    EXPECT_EQ (synth.getEditBuffer(), state.editBuffer->Patch_Get());
+
+    const auto fromSynth = EmulatedProphet6::initialProgram (8, 8);
+    synth.setEditBuffer (fromSynth);
+    librarian->ReceiveBuffer();
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), fromSynth);
+
+    librarian->showUPHOST_Act (-1);
+    EXPECT_NE (state.editBuffer->GetData (6), fromSynth);
+    state.hostUpdateShown = true;
+    librarian->showUPHOST_Act (6);
+    EXPECT_EQ (state.editBuffer->GetData (6), fromSynth);
+    EXPECT_FALSE (state.hostUpdateShown);
+    EXPECT_EQ (host.hostDialogsClosed, 2);
+
+    state.hostProgram = 2;
+    librarian->PopupSEND();
+    menus->choose (2);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), state.editBuffer->GetData (2));
+}
+
+TEST_F (LibrarianActions, AMenuAnsweredAfterTheWindowClosedDoesNothing)
+{
+    librarian->BankPopupPRESETS();
+    auto late = menus->pending;
+    librarian.reset();
+    const auto bank0 = slot (0, 0);
+    late (99);
+    EXPECT_EQ (slot (0, 0), bank0);
+}
+
+TEST_F (LibrarianActions, TheLibrarySurvivesTheWindowAndTheProcessor)
+{
+    librarian->Action_Bank ({ 'Z', 2, 5 });
+    menus->choose (1);
+    librarian->Action_Bank ({ 'Z', 0, 3 });
+    menus->choose (2);
+    ASSERT_TRUE (librarian->WriteProgram ("Kept Name", 9, 1, 1));
+    state.currentBank = 4;
+    librarian->BankPopupPRESETS();
+    menus->choose (103);
+    host.answer (true);
+
+    const auto expected0 = state.banks[0]->GetBankData(), expected1 = state.banks[1]->GetBankData(),
+               expected4 = state.banks[4]->GetBankData();
+    ASSERT_EQ (state.banks[4]->GetBankData(), BankFolder::factoryBank (3));
+
+    // The autosave's work, done now.
+    ASSERT_TRUE (state.isLibrarySavePending());
+    state.saveLibraryNow();
+    const auto saved = FileMan::OpenFileI (folder.dataFile());
+    ASSERT_EQ (saved.size(), 1024026u);
+    auto bankInFile = [&saved] (int b) { return ByteArray (saved.begin() + 13 + b * 102400, saved.begin() + 13 + (b + 1) * 102400); };
+    EXPECT_EQ (bankInFile (0), expected0);
+    EXPECT_EQ (bankInFile (1), expected1);
+    EXPECT_EQ (bankInFile (4), expected4);
+
+    // A change after the autosave is written when the processor goes.
+    librarian->Action_Bank ({ 'X', 0, 3 });
+    menus->choose ((state.banks[0]->CategoryNo (3) + 1) % 26 + 1);
+    const auto expectedLate = state.banks[0]->GetBankData();
+    ASSERT_NE (expectedLate, expected0);
+
+    librarian.reset();
+    processor.reset();
+
+    VantorAudioProcessor fresh;
+    auto& again = fresh.getState();
+    EXPECT_EQ (again.banks[0]->GetBankData(), expectedLate);
+    EXPECT_EQ (again.banks[1]->GetBankData(), expected1);
+    EXPECT_EQ (again.banks[4]->GetBankData(), expected4);
+    EXPECT_EQ (again.banks[1]->get_ProgramName (1), "Kept Name");
+}

@@ -1,0 +1,465 @@
+// The librarian's menus, commands and program moves. Files are in
+// Librarian_Files.cpp, bank transfers in Librarian_Transfers.cpp.
+
+#include "ui/window/Librarian.h"
+
+#include "plugin/PluginProcessor.h"
+#include "state/MidiCntrState.h"
+
+namespace
+{
+    namespace Ids = LibrarianMenus::Ids;
+
+    constexpr int numUserBanks = 5;
+    constexpr int numCategories = 26;
+    constexpr int categoryParam = 106;
+
+    bool validSlot (int bank, int program)
+    {
+        return bank >= 0 && bank < MidiCntrState::numBanks && program >= 0 && program < Bank_Program::numPrograms;
+    }
+
+    int programNumber (int bank, int program) { return bank * 100 + program; }
+}
+
+Librarian::Librarian (LibrarianHost& h, std::unique_ptr<LibrarianMenuPresenter> p, std::unique_ptr<FileDialogs> d)
+    : host (h),
+      presenter (p != nullptr ? std::move (p) : std::make_unique<PopupMenuPresenter>()),
+      dialogs (d != nullptr ? std::move (d) : std::make_unique<JuceFileDialogs>())
+{
+}
+
+Librarian::~Librarian() = default;
+
+void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler)
+{
+    if (menu.empty())
+        return;
+
+    juce::WeakReference<Librarian> self (this);
+    presenter->show (menu, target, [self, handler = std::move (handler)] (int id)
+    {
+        // Dismissed, or answered after the window closed: nothing happens.
+        if (id != 0 && self.get() != nullptr)
+            handler (id);
+    });
+}
+
+void Librarian::libraryChanged()
+{
+    state().markLibraryChanged();
+}
+
+bool Librarian::outputReady()
+{
+    return state().midiOut->isOpen();
+}
+
+//==============================================================================
+void Librarian::showFileMenu (juce::Component* target)
+{
+    show (LibrarianMenus::fileMenu (state()), target, [this] (int id) { FileMenuChosen (id); });
+}
+
+void Librarian::showEditMenu (juce::Component* target)
+{
+    show (LibrarianMenus::editMenu (state(), copyBufferName()), target, [this] (int id) { EditMenuChosen (id); });
+}
+
+void Librarian::PopupSEND (juce::Component* target)
+{
+    show (LibrarianMenus::sendMenu (state()), target, [this] (int id) { SendMenuChosen (id); });
+}
+
+void Librarian::PopupProgramSelect()
+{
+    // The names listed are of the bank current now; a program chosen later
+    // is one of them.
+    const int bank = state().currentBank;
+    show (LibrarianMenus::programSelectMenu (state()), nullptr, [this, bank] (int id)
+    {
+        if (id >= Ids::selectProgramFirst && id < Ids::selectProgramFirst + Bank_Program::numPrograms)
+            state().currentBank = bank;
+        ProgramSelectChosen (id);
+    });
+}
+
+void Librarian::CategoryPopup (int context, int bank, int program)
+{
+    const bool onPanel = bank == state().currentBank && program == state().currentProgram;
+    openCategoryMenu (context, bank, program, onPanel);
+}
+
+void Librarian::openCategoryMenu (int context, int bank, int program, bool onPanel)
+{
+    show (LibrarianMenus::categoryMenu(), nullptr, [this, context, bank, program, onPanel] (int id)
+    {
+        chooseCategory (context, bank, program, id, onPanel);
+    });
+}
+
+void Librarian::BankRowPopup (int bank, int program)
+{
+    show (LibrarianMenus::bankRowMenu (state(), bank, program, copyBufferName()), nullptr,
+          [this, bank, program] (int id) { BankRowChosen (bank, program, id); });
+}
+
+void Librarian::BankPopupFILE (juce::Component* target)
+{
+    show (LibrarianMenus::bankFileMenu(), target, [this] (int id) { BankFileChosen (id); });
+}
+
+void Librarian::BankPopupMIDI (juce::Component* target)
+{
+    const int source = state().currentBank;
+    show (LibrarianMenus::bankMidiMenu (state()), target, [this, source] (int id) { BankMidiChosen (id, source); });
+}
+
+void Librarian::BankPopupPRESETS (juce::Component* target)
+{
+    const int bank = state().currentBank;
+    show (LibrarianMenus::bankPresetsMenu (state(), host.getBankGrid().categoryView), target,
+          [this, bank] (int id) { BankPresetsChosen (id, bank); });
+}
+
+//==============================================================================
+void Librarian::FileMenuChosen (int id)
+{
+    switch (id)
+    {
+        case Ids::fileLoadProgram:
+            Load_Program_Single();
+            break;
+        case Ids::fileSaveProgram:
+            SAVE_DATA_PROGRAM_AS (state().editBuffer->PatchPack_Data (false, 0, 0), state().editBuffer->PatchGetName());
+            break;
+        case Ids::fileAbout:
+            host.toggleAbout();
+            break;
+        default:
+            break;
+    }
+}
+
+void Librarian::EditMenuChosen (int id)
+{
+    if (id == Ids::editCopy)
+        CopyProgram();
+    else if (id == Ids::editPaste)
+        PasteProgram (false, 0, 0);
+}
+
+void Librarian::SendMenuChosen (int id)
+{
+    if (id == Ids::sendCurrent)
+        TransmitBuffer();
+    else if (id == Ids::sendHostSlot)
+        state().SEND_HOST_DISPLAY();
+}
+
+void Librarian::ProgramSelectChosen (int id)
+{
+    auto& s = state();
+
+    if (id >= Ids::selectBankFirst && id < Ids::selectBankFirst + numUserBanks)
+        s.currentBank = id - Ids::selectBankFirst;
+    else if (id >= Ids::selectProgramFirst && id < Ids::selectProgramFirst + Bank_Program::numPrograms)
+        s.currentProgram = id - Ids::selectProgramFirst;
+    else
+        return;
+
+    s.PROGRAM_MESSAGE (programNumber (s.currentBank, s.currentProgram), true, true, true, false);
+}
+
+void Librarian::CategoryChosen (int context, int bank, int program, int id)
+{
+    chooseCategory (context, bank, program, id, bank == state().currentBank && program == state().currentProgram);
+}
+
+void Librarian::chooseCategory (int context, int bank, int program, int id, bool onPanel)
+{
+    const int c = id - Ids::categoryFirst;
+    if (c < 0 || c >= numCategories)
+        return;
+
+    switch (context)
+    {
+        case 86:
+            host.showCategoryInBankGrid (c);
+            break;
+        case 87:
+            host.getProcessor().HOST_PARAMETER_CHANGE (categoryParam, c);
+            host.refreshLcd();
+            break;
+        case 88:
+            applyCategory (bank, program, c, onPanel);
+            break;
+        case 89:
+            host.setWriteDialogCategory (c);
+            break;
+        case 90:
+            host.showCategoryInWriteGrid (c);
+            break;
+        default:
+            break;
+    }
+}
+
+void Librarian::applyCategory (int bank, int program, int category, bool onPanel)
+{
+    if (! validSlot (bank, program))
+        return;
+
+    auto& s = state();
+    s.banks[(size_t) bank]->SetCategory (program, category);
+    libraryChanged();
+
+    // The slot is the program on the panel: the panel (and the instrument's
+    // edit buffer) take the category too.
+    if (onPanel)
+    {
+        host.getProcessor().HOST_PARAMETER_CHANGE (categoryParam, category);
+        host.refreshLcd();
+    }
+
+    if (host.getBankGrid().shown)
+        host.repopulateBankGrid();
+}
+
+void Librarian::BankRowChosen (int bank, int program, int id)
+{
+    if (! validSlot (bank, program))
+        return;
+
+    const auto& slots = *state().banks[(size_t) bank];
+
+    switch (id)
+    {
+        case Ids::rowCopy:
+            CopyProgramFromBank (bank, program);
+            break;
+        case Ids::rowPaste:
+            PasteProgram (true, bank, program);
+            break;
+        case Ids::rowSave:
+            SAVE_DATA_PROGRAM_AS (slots.Pack_Data (false, 0, program), slots.get_ProgramName (program));
+            break;
+        case Ids::rowLoad:
+            Load_Program_Into_Slot (bank, program);
+            break;
+        default:
+            break;
+    }
+}
+
+void Librarian::BankFileChosen (int id)
+{
+    if (id >= Ids::bankLoadFirst && id < Ids::bankLoadFirst + numUserBanks)
+        Load_Program_Bank_As (id - Ids::bankLoadFirst);
+    else if (id >= Ids::bankSaveFirst && id < Ids::bankSaveFirst + numUserBanks)
+        SAVE_DATA_BANK_AS (id - Ids::bankSaveFirst);
+}
+
+void Librarian::BankPresetsChosen (int id, int bank)
+{
+    if (bank < 0 || bank >= MidiCntrState::numBanks)
+        return;
+
+    const auto range = LibrarianMenus::rangeText (bank);
+    juce::WeakReference<Librarian> self (this);
+
+    if (id >= Ids::factoryFirst && id < Ids::factoryFirst + numUserBanks)
+    {
+        const int set = id - Ids::factoryFirst;
+        host.confirm ("Load Factory Set " + LibrarianMenus::rangeText (set) + " into " + range
+                          + "? Its 100 programs are replaced.",
+                      [self, bank, set]
+                      {
+                          if (auto* l = self.get())
+                          {
+                              l->state().banks[(size_t) bank]->PreloadFactoryData (set);
+                              l->libraryChanged();
+                              l->host.repopulateBankGrid();
+                          }
+                      });
+    }
+    else if (id == Ids::initializeBank && bank < numUserBanks)
+    {
+        host.confirm ("Initialize User Program Bank " + range + "? Its 100 programs become the basic program.",
+                      [self, bank]
+                      {
+                          if (auto* l = self.get())
+                          {
+                              l->state().banks[(size_t) bank]->InitializeMe (false);
+                              l->libraryChanged();
+                              l->host.repopulateBankGrid();
+                          }
+                      });
+    }
+}
+
+//==============================================================================
+void Librarian::ComAction_BANK (int command, juce::Component* target)
+{
+    auto& s = state();
+
+    switch (command)
+    {
+        case 200:
+        {
+            const auto grid = host.getBankGrid();
+            if (grid.categoryView)
+            {
+                CategoryPopup (86, 0, 0);
+            }
+            else if (grid.bank >= 0 && grid.bank < MidiCntrState::numBanks)
+            {
+                s.currentBank = grid.bank;
+                s.PROGRAM_MESSAGE (programNumber (s.currentBank, s.currentProgram), true, true, true, false);
+                host.repopulateBankGrid();
+            }
+            break;
+        }
+        case 201: BankPopupPRESETS (target); break;
+        case 206: s.useLoadedData = ! s.useLoadedData; break;
+        case 890: BankPopupFILE (target); break;
+        case 891: BankPopupMIDI (target); break;
+        default: break;
+    }
+}
+
+void Librarian::ComAction_WRITE (int command)
+{
+    if (command != 200)
+        return;
+
+    if (host.getWriteGrid().categoryView)
+        CategoryPopup (90, 0, 0);
+    else
+        host.repopulateWriteGrid();
+}
+
+void Librarian::showUPHOST_Act (int slot)
+{
+    auto& s = state();
+
+    if (slot >= 0 && slot < Bank_Program::numPrograms)
+    {
+        s.editBuffer->PatchGetCollect (slot);
+        host.getProcessor().updateHostDisplay();
+    }
+
+    s.hostUpdateShown = false;
+    host.closeHostUpdateDialog();
+}
+
+void Librarian::Action_Bank (const GridRequest& request)
+{
+    // A press where no slot is (an empty category) selects nothing.
+    if (! validSlot (request.bank, request.program))
+        return;
+
+    auto& s = state();
+    // Whether the slot held the panel's program before this press made it current.
+    const bool onPanel = request.bank == s.currentBank && request.program == s.currentProgram;
+    s.currentBank = request.bank;
+    s.currentProgram = request.program;
+
+    switch (request.action)
+    {
+        case 'X':
+            openCategoryMenu (88, request.bank, request.program, onPanel);
+            break;
+        case 'Z':
+            BankRowPopup (request.bank, request.program);
+            break;
+        case '[':
+            if (s.useLoadedData)
+                s.SEND_PROGRAM (true, false, 0, 0, s.banks[(size_t) request.bank]->GetData (request.program), true, true, true);
+            else
+                s.PROGRAM_MESSAGE (programNumber (request.bank, request.program), true, true, true, false);
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void Librarian::CopyProgram()
+{
+    copyBuffer = std::make_unique<DSI_Program>();
+    copyBuffer->CopyFrom (state().editBuffer->Patch_Get());
+    copyBuffer->GetName();
+    TransmitBuffer();
+}
+
+void Librarian::CopyProgramFromBank (int bank, int program)
+{
+    if (! validSlot (bank, program))
+        return;
+
+    copyBuffer = std::make_unique<DSI_Program>();
+    copyBuffer->CopyFrom (state().banks[(size_t) bank]->GetData (program));
+    copyBuffer->GetName();
+}
+
+std::optional<juce::String> Librarian::copyBufferName() const
+{
+    if (copyBuffer == nullptr)
+        return std::nullopt;
+    return copyBuffer->name;
+}
+
+ByteArray Librarian::copyBufferRecord() const
+{
+    return copyBuffer != nullptr ? copyBuffer->data : ByteArray();
+}
+
+void Librarian::PasteProgram (bool toBank, int bank, int program)
+{
+    if (copyBuffer == nullptr)
+        return;
+
+    auto& s = state();
+
+    // Into a slot: the instrument's slot is written too, but neither the
+    // panel nor the instrument's edit buffer change (they still show the
+    // program being edited).
+    if (toBank)
+    {
+        if (validSlot (bank, program))
+            s.SEND_PROGRAM (true, true, bank, program, copyBuffer->data, true, false, false);
+        return;
+    }
+
+    s.SEND_PROGRAM (true, false, 0, 0, copyBuffer->data, true, true, true);
+}
+
+void Librarian::TransmitBuffer()
+{
+    state().TransmitBuffer();
+}
+
+void Librarian::ReceiveBuffer()
+{
+    state().Dump_Request (6, 0, 0);
+}
+
+bool Librarian::WriteProgram (const juce::String& name, int category, int bank, int program)
+{
+    if (bank < 0 || bank >= numUserBanks || program < 0 || program >= Bank_Program::numPrograms)
+        return false;
+
+    auto& s = state();
+    s.editBuffer->PatchSetName (name);
+    s.editBuffer->PatchSetCat (juce::jlimit (0, numCategories - 1, category));
+
+    s.currentBank = bank;
+    s.currentProgram = program;
+
+    // The slot and the panel hold the same record now; the instrument's slot
+    // gets it when it can be reached. The words that follow repaint the grid
+    // and the panel.
+    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
+    return true;
+}

@@ -1,0 +1,196 @@
+#include "ui/window/LibrarianMenus.h"
+
+#include "model/ObjProgramClass.h"
+#include "state/MidiCntrState.h"
+
+namespace
+{
+    constexpr int numUserBanks = 5;
+    constexpr int numCategories = 26;
+
+    LibrarianMenuItem item (int id, const juce::String& text, bool ticked = false)
+    {
+        LibrarianMenuItem i;
+        i.id = id;
+        i.text = text;
+        i.ticked = ticked;
+        return i;
+    }
+
+    LibrarianMenuItem separator()
+    {
+        LibrarianMenuItem i;
+        i.separator = true;
+        return i;
+    }
+
+    LibrarianMenuItem subMenu (const juce::String& text, LibrarianMenu items)
+    {
+        LibrarianMenuItem i;
+        i.text = text;
+        i.subMenu = std::move (items);
+        return i;
+    }
+
+    bool isUserBank (int bank) { return bank >= 0 && bank < numUserBanks; }
+
+    juce::String editBufferName (const MidiCntrState& state) { return state.editBuffer->PatchGetName(); }
+
+    juce::String pasteText (const std::optional<juce::String>& copyName)
+    {
+        return "Paste " + copyName.value_or (juce::String());
+    }
+}
+
+juce::String LibrarianMenus::rangeText (int bank)
+{
+    if (bank < 0 || bank >= MidiCntrState::numBanks)
+        return {};
+    return juce::String (bank * 100).paddedLeft ('0', 3) + "-" + juce::String (bank * 100 + 99).paddedLeft ('0', 3);
+}
+
+juce::String LibrarianMenus::bankMenuName (int bank)
+{
+    if (bank < 0 || bank >= MidiCntrState::numBanks)
+        return {};
+    return juce::String (isUserBank (bank) ? "User Bank: (" : "Factory Bank: (") + rangeText (bank) + ")";
+}
+
+LibrarianMenu LibrarianMenus::fileMenu (const MidiCntrState& state)
+{
+    return { item (Ids::fileLoadProgram, "Load Single Program"),
+             item (Ids::fileSaveProgram, "Save " + editBufferName (state)),
+             separator(),
+             item (Ids::fileAbout, "About") };
+}
+
+LibrarianMenu LibrarianMenus::editMenu (const MidiCntrState& state, const std::optional<juce::String>& copyName)
+{
+    return { item (Ids::editCopy, "Copy Program: " + editBufferName (state)),
+             item (Ids::editPaste, pasteText (copyName)) };
+}
+
+LibrarianMenu LibrarianMenus::sendMenu (const MidiCntrState& state)
+{
+    return { item (Ids::sendCurrent, "Current Preset: " + editBufferName (state)),
+             item (Ids::sendHostSlot, "FX Bank Preset: " + state.editBuffer->get_ProgramName (state.hostProgram)) };
+}
+
+LibrarianMenu LibrarianMenus::programSelectMenu (const MidiCntrState& state)
+{
+    const int current = state.currentBank;
+    LibrarianMenu menu;
+
+    for (int b = 0; b < numUserBanks; ++b)
+        menu.push_back (item (Ids::selectBankFirst + b, state.banks[(size_t) b]->getName(), b == current));
+
+    menu.push_back (separator());
+
+    if (current >= 0 && current < MidiCntrState::numBanks)
+        for (int p = 0; p < Bank_Program::numPrograms; ++p)
+            menu.push_back (item (Ids::selectProgramFirst + p, state.banks[(size_t) current]->get_ProgramName (p)));
+
+    return menu;
+}
+
+LibrarianMenu LibrarianMenus::categoryMenu()
+{
+    LibrarianMenu menu;
+    for (int c = 0; c < numCategories; ++c)
+        menu.push_back (item (Ids::categoryFirst + c, ObjProgramClass::Category (c)));
+    return menu;
+}
+
+LibrarianMenu LibrarianMenus::bankRowMenu (const MidiCntrState& state, int bank, int program,
+                                           const std::optional<juce::String>& copyName)
+{
+    juce::String name;
+    if (bank >= 0 && bank < MidiCntrState::numBanks)
+        name = state.banks[(size_t) bank]->get_ProgramName (program);
+
+    return { item (Ids::rowCopy, "Copy Program: " + name),
+             item (Ids::rowPaste, pasteText (copyName)),
+             separator(),
+             item (Ids::rowSave, "Save " + name),
+             item (Ids::rowLoad, "Load Program ") };
+}
+
+LibrarianMenu LibrarianMenus::bankFileMenu()
+{
+    LibrarianMenu menu;
+    for (int b = 0; b < numUserBanks; ++b)
+        menu.push_back (item (Ids::bankLoadFirst + b, "Load Program Bank To Bank " + rangeText (b)));
+    menu.push_back (separator());
+    for (int b = 0; b < numUserBanks; ++b)
+        menu.push_back (item (Ids::bankSaveFirst + b, "Save Program Bank " + rangeText (b)));
+    return menu;
+}
+
+LibrarianMenu LibrarianMenus::bankMidiMenu (const MidiCntrState& state)
+{
+    LibrarianMenu receive, transmit;
+    for (int b = 0; b < MidiCntrState::numBanks; ++b)
+    {
+        receive.push_back (item (Ids::receiveBankFirst + b, bankMenuName (b)));
+        transmit.push_back (item (Ids::transmitBankFirst + b, bankMenuName (b)));
+    }
+
+    return { subMenu ("Receive Program Bank ", std::move (receive)),
+             item (Ids::receiveAllUser, "Receive All User Banks"),
+             separator(),
+             subMenu ("Transmit " + bankMenuName (state.currentBank) + " to:", std::move (transmit)),
+             item (Ids::transmitAll, "Transmit All Banks") };
+}
+
+LibrarianMenu LibrarianMenus::bankPresetsMenu (const MidiCntrState& state, bool categoryView)
+{
+    if (categoryView)
+        return {};
+
+    const int current = state.currentBank;
+
+    // Each item says which factory set goes where: the set replaces the
+    // current bank, whatever bank that is.
+    LibrarianMenu sets;
+    for (int j = 0; j < numUserBanks; ++j)
+        sets.push_back (item (Ids::factoryFirst + j, "Load Factory Set " + rangeText (j) + " into " + rangeText (current)));
+
+    LibrarianMenu menu { subMenu ("Load Factory Presets to", std::move (sets)) };
+
+    if (isUserBank (current))
+    {
+        menu.push_back (separator());
+        menu.push_back (item (Ids::initializeBank, "Initialize User Program Bank " + rangeText (current)));
+    }
+
+    return menu;
+}
+
+//==============================================================================
+juce::PopupMenu LibrarianMenus::toPopupMenu (const LibrarianMenu& menu)
+{
+    juce::PopupMenu popup;
+
+    for (const auto& i : menu)
+    {
+        if (i.separator)
+            popup.addSeparator();
+        else if (i.isSubMenu())
+            popup.addSubMenu (i.text, toPopupMenu (i.subMenu), i.enabled);
+        else
+            popup.addItem (i.id, i.text, i.enabled, i.ticked);
+    }
+
+    return popup;
+}
+
+void PopupMenuPresenter::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> chosen)
+{
+    auto options = juce::PopupMenu::Options();
+    if (target != nullptr)
+        options = options.withTargetComponent (target);
+    else
+        options = options.withMousePosition();
+
+    LibrarianMenus::toPopupMenu (menu).showMenuAsync (options, std::move (chosen));
+}

@@ -15,6 +15,7 @@ function(vantor_add_plugin_lib suffix)
     target_link_libraries(${target}
         PUBLIC
             vantor_core${suffix}
+            vantor_fonts
             vantor_juce_gui
             juce::juce_graphics
             juce::juce_gui_basics

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 // Every picture of the editor, drawn by our own code (paths, gradients,
 // shadows) once per process into a cache at pixel scale 1 and 2, and shared by
 // all instances. paint() only draws cached images: nothing here is built or
@@ -46,6 +48,10 @@ namespace Pictures
     // Builds every picture at scale 1 and 2 (once per process; later calls
     // return at once). Message thread.
     void buildAll();
+
+    // Draws every picture afresh at the pixel scale (1 or 2), bypassing the
+    // cache: what buildAll does once, for benchmarks and tests.
+    std::array<juce::Image, (size_t) Picture::numPictures> renderAll (int pixelScale);
 
     // The cached image at pixel scale 1 or 2 (buildAll first).
     const juce::Image& get (Picture id, int pixelScale);

@@ -1,0 +1,205 @@
+// The drawing kit: knob strip arithmetic, knob frames of a parameter's
+// value, the pictures' sizes at both pixel scales and a gallery of them all.
+
+#include "support/Snapshot.h"
+#include "ui/panel/Pictures.h"
+#include "ui/panel/StsResor.h"
+#include "ui/panel/VantorFonts.h"
+#include "ui/panel/VantorLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+TEST (Pictures, KnobFrameSourceXSkipsOnePixelAtEachThreshold)
+{
+    const struct { int frame, x; } cases[] = {
+        { 0, 0 }, { 1, 60 }, { 5, 300 }, { 6, 360 }, { 7, 419 }, { 18, 1079 }, { 19, 1138 },
+        { 30, 1798 }, { 31, 1857 }, { 42, 2517 }, { 43, 2576 }, { 54, 3236 }, { 55, 3295 }, { 60, 3595 },
+        { -3, 0 }, { 61, 3595 },   // out-of-range frames stay on the strip
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Pictures::knobFrameSourceX (c.frame), c.x) << "frame " << c.frame;
+
+    // The last frame ends exactly at the strip's right edge.
+    EXPECT_EQ (Pictures::knobFrameSourceX (60) + Pictures::knobFrameSize,
+               Pictures::sizeOf (Picture::knobStrip).getWidth());
+}
+
+TEST (Pictures, KnobFrameForValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { float value, minimum, maximum; int frame; } cases[] = {
+        { 0, 0, 127, 0 }, { 127, 0, 127, 60 }, { 64, 0, 127, 30 }, { 63, 0, 127, 30 },
+        { 1, 0, 1, 60 }, { 6, 0, 12, 30 }, { -12, -24, 24, 15 },
+        { 200, 0, 127, 60 }, { -5, 0, 127, 0 },            // clamped to the strip
+        { 5, 0, 0, 0 }, { 5, 10, 3, 0 },                   // no range: frame 0, no division by zero
+        { 0.3f, 0, 0.5f, 0 },                              // range truncates to 0
+        { nan, 0, 127, 0 }, { 5, 0, inf, 0 }, { 5, nan, 127, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (StsResor::knobFrameFor (c.value, c.minimum, c.maximum), c.frame)
+            << c.value << " in " << c.minimum << ".." << c.maximum;
+}
+
+TEST (Pictures, EveryPictureHasItsDesignSizeAndDoubleAtScaleTwo)
+{
+    Pictures::buildAll();
+    for (int i = 0; i < (int) Picture::numPictures; ++i)
+    {
+        const auto id = (Picture) i;
+        const auto size = Pictures::sizeOf (id);
+        ASSERT_GT (size.getWidth(), 0) << "picture " << i;
+        ASSERT_GT (size.getHeight(), 0) << "picture " << i;
+        EXPECT_EQ (Pictures::get (id, 1).getBounds(), size) << "picture " << i;
+        EXPECT_EQ (Pictures::get (id, 2).getBounds(), size * 2) << "picture " << i;
+    }
+}
+
+namespace
+{
+    // Every picture at its design size in a flowing layout, the two strips
+    // frame by frame, and knobs over each ring as StsResor places them.
+    class PictureGallery : public juce::Component
+    {
+    public:
+        PictureGallery()
+        {
+            layOut();
+            setSize (width, bottom);
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colour (0xff141414));
+            for (const auto& item : items)
+            {
+                juce::Graphics::ScopedSaveState save (g);
+                g.setOrigin (item.bounds.getPosition());
+                item.draw (g);
+            }
+        }
+
+    private:
+        struct Item
+        {
+            juce::Rectangle<int> bounds;
+            std::function<void (juce::Graphics&)> draw;
+        };
+
+        static constexpr int width = 1000, gap = 6;
+        std::vector<Item> items;
+        StsResor resources;
+        int x = gap, y = gap, rowHeight = 0, bottom = 0;
+
+        void add (int w, int h, std::function<void (juce::Graphics&)> draw)
+        {
+            if (x + w > width - gap)
+                newRow();
+            items.push_back ({ { x, y, w, h }, std::move (draw) });
+            x += w + gap;
+            rowHeight = juce::jmax (rowHeight, h);
+            bottom = y + rowHeight + gap;
+        }
+
+        void newRow()
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+
+        void addPicture (Picture id)
+        {
+            const auto size = Pictures::sizeOf (id);
+            add (size.getWidth(), size.getHeight(), [id, size] (juce::Graphics& g)
+                 { Pictures::draw (g, id, size.toFloat()); });
+        }
+
+        void layOut()
+        {
+            for (int f = 0; f < Pictures::knobFrames; ++f)
+                add (Pictures::knobFrameSize, Pictures::knobFrameSize, [f] (juce::Graphics& g)
+                     {
+                         const float s = (float) Pictures::knobFrameSize;
+                         Pictures::draw (g, Picture::knobStrip, { 0, 0, s, s },
+                                         { (float) Pictures::knobFrameSourceX (f), 0, s, s });
+                     });
+            newRow();
+            for (int kind = 0; kind < 3; ++kind)
+                for (int frame : { 0, 30, 60 })
+                    add (76, 70, [this, kind, frame] (juce::Graphics& g)
+                         { resources.PaintKnob_WithIndicator (g, 76, frame, kind, 1.0f); });
+            for (auto id : { Picture::ringBlank, Picture::ringMinusZeroPlus, Picture::ringShapes })
+                addPicture (id);
+            newRow();
+            for (int f = 0; f < Pictures::wheelFrames; f += 2)
+                add (31, 112, [f] (juce::Graphics& g)
+                     { Pictures::draw (g, Picture::wheelStrip, { 0, 0, 31, 112 }, { 0, 112.0f * (float) f, 31, 112 }); });
+            for (auto id : { Picture::keyWhiteUp, Picture::keyWhiteDown, Picture::keyBlackUp, Picture::keyBlackDown })
+                addPicture (id);
+            newRow();
+            for (int i = (int) Picture::envelopeBack; i < (int) Picture::numPictures; ++i)
+            {
+                const auto id = (Picture) i;
+                if (id == Picture::wheelStrip || (id >= Picture::keyWhiteUp && id <= Picture::keyBlackDown))
+                    continue;
+                addPicture (id);
+            }
+        }
+    };
+}
+
+TEST (Pictures, GallerySnapshot)
+{
+    PictureGallery gallery;
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 1.0f), "pictures_gallery_1x"));
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 2.0f), "pictures_gallery_2x"));
+}
+
+TEST (Fonts, EmbeddedFacesAndTheNamesTheLookAndFeelMapsToThem)
+{
+    EXPECT_EQ (VantorFonts::panel (12.0f).getTypefacePtr()->getName(), "Carlito");
+    EXPECT_EQ (VantorFonts::list (12.0f).getTypefacePtr()->getName(), "Liberation Sans");
+    EXPECT_EQ (VantorFonts::panel (12.0f, juce::Font::bold).getTypefacePtr()->getStyle(), "Bold");
+    EXPECT_EQ (VantorFonts::list (12.0f, juce::Font::bold).getTypefacePtr()->getStyle(), "Bold");
+    EXPECT_FLOAT_EQ (VantorFonts::panel (13.5f).getHeight(), 13.5f);
+    // Created once: every call shares the same face.
+    EXPECT_EQ (VantorFonts::panelTypeface().get(), VantorFonts::panel (20.0f).getTypefacePtr().get());
+
+    auto& lookAndFeel = VantorLookAndFeel::instance();
+    const struct { juce::Font font; const char* name; const char* style; } cases[] = {
+        { juce::Font ("Calibri", 12.0f, juce::Font::plain), "Carlito", "Regular" },
+        { juce::Font ("Calibri", 12.0f, juce::Font::bold), "Carlito", "Bold" },
+        { juce::Font ("Arial", 12.0f, juce::Font::plain), "Liberation Sans", "Regular" },
+        { juce::Font ("Arial", 12.0f, juce::Font::bold), "Liberation Sans", "Bold" },
+        { juce::Font (12.0f), "Carlito", "Regular" },
+        { juce::Font ("Some Font Nobody Has", 12.0f, juce::Font::plain), "Carlito", "Regular" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto face = lookAndFeel.getTypefaceForFont (c.font);
+        ASSERT_NE (face, nullptr) << c.font.getTypefaceName();
+        EXPECT_EQ (face->getName(), c.name) << c.font.getTypefaceName();
+        EXPECT_EQ (face->getStyle(), c.style) << c.font.getTypefaceName();
+    }
+}
+
+TEST (Fonts, ScopedDefaultInstallsTheLookAndFeelWhileAnyEditorLives)
+{
+    auto& before = juce::LookAndFeel::getDefaultLookAndFeel();
+    {
+        VantorLookAndFeel::ScopedDefault first;
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &VantorLookAndFeel::instance());
+        {
+            VantorLookAndFeel::ScopedDefault second;
+        }
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &VantorLookAndFeel::instance());
+        // A font found by name while installed is one of ours.
+        EXPECT_EQ (juce::Font ("Arial", 14.0f, juce::Font::plain).getTypefacePtr()->getName(), "Liberation Sans");
+    }
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &before);
+}

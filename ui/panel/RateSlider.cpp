@@ -125,11 +125,22 @@ void RateSlider::paint (juce::Graphics& g)
         g.fillRect (design (from, 0, (float) RateMath::barEnd - from, RateMath::height));
     }
 
+    // The caption reads dark on the lit part of the bar and light on the black part.
+    const auto caption = juce::String (value) + " ms";
+    const auto textArea = design (28, 0, 140, 18);
     g.setFont (VantorFonts::list (13.0f * sy));
-    g.setColour (juce::Colours::black.withAlpha (0.7f));
-    g.drawText (juce::String (value) + " ms", design (28, 1, 140, 18), juce::Justification::centred, false);
-    g.setColour (juce::Colours::white);
-    g.drawText (juce::String (value) + " ms", design (28, 0, 140, 18), juce::Justification::centred, false);
+    {
+        juce::Graphics::ScopedSaveState lit (g);
+        g.reduceClipRegion (design (0, 0, from, RateMath::height).getSmallestIntegerContainer());
+        g.setColour (juce::Colour (0xff1c1208));
+        g.drawText (caption, textArea, juce::Justification::centred, false);
+    }
+    {
+        juce::Graphics::ScopedSaveState dark (g);
+        g.reduceClipRegion (design (from, 0, RateMath::width - from, RateMath::height).getSmallestIntegerContainer());
+        g.setColour (juce::Colour (0xffeeeeee));
+        g.drawText (caption, textArea, juce::Justification::centred, false);
+    }
 }
 
 void RateSlider::mouseDown (const juce::MouseEvent& e)

@@ -4,6 +4,7 @@ find_package(benchmark REQUIRED)
 add_executable(vantor_bench
     bench/bench_main.cpp
     bench/bench_midi.cpp
+    bench/bench_pictures.cpp
     bench/bench_process_block.cpp
     tests/support/EmulatedProphet6.cpp)
 target_include_directories(vantor_bench PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)

@@ -7,6 +7,7 @@ MIDI_scan::MIDI_scan (MidiCntrState& s) : state (s) {}
 MIDI_scan::~MIDI_scan()
 {
     stopTimer();
+    state.scanScanning = false;
     state.scanShown = false;
 }
 
@@ -23,6 +24,7 @@ void MIDI_scan::startScan()
     state.scanInPort = state.getINI_int8Val (0);
     state.scanOutPort = state.getINI_int8Val (1);
     state.scanShown = true;
+    state.scanScanning = true;
 
     scanning = true;
     notConnected = false;
@@ -40,7 +42,7 @@ void MIDI_scan::tick()
     if (state.mainReceived)
     {
         stopTimer();
-        scanning = false;
+        stopScanning();
         checkGlobals();
         return;
     }
@@ -48,13 +50,14 @@ void MIDI_scan::tick()
     if (inputIndex >= inputCount)
     {
         stopTimer();
-        scanning = false;
+        stopScanning();
         notConnected = true;
 
         // Nothing answered: talk to the ports the settings name again, not to
         // the last pair tried.
         state.Activate_MIDI_IN (state.getINI_int8Val (0));
         state.midiOut->Activate_Port (state.getINI_int8Val (1));
+        sendSynchronousChangeMessage();
         return;
     }
 
@@ -98,6 +101,7 @@ void MIDI_scan::checkGlobals()
     }
 
     height = 50 + 20 * warnings.size();
+    sendSynchronousChangeMessage();
 }
 
 void MIDI_scan::dismiss()
@@ -108,7 +112,15 @@ void MIDI_scan::dismiss()
 void MIDI_scan::finish()
 {
     stopTimer();
-    scanning = false;
+    stopScanning();
     done = true;
-    sendChangeMessage();
+    sendSynchronousChangeMessage();
+}
+
+void MIDI_scan::stopScanning()
+{
+    // From here on a global dump (a later poll's answer) leaves the stored
+    // ports alone: the user's choices stand.
+    scanning = false;
+    state.scanScanning = false;
 }

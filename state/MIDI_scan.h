@@ -7,8 +7,9 @@ class MidiCntrState;
 // The device scan: tries every pair of input and output ports, one pair per
 // 100 ms tick, until the instrument answers a poll; keeps the pair that
 // answered and then checks the instrument's global settings. The panel that
-// shows it draws from these fields; it tells its owner it is done through a
-// change message.
+// shows it draws from these fields; it is told of every change of what it
+// shows (not connected, warnings, done) by a synchronous change message, the
+// last thing the scan does (the panel may delete it then).
 class MIDI_scan : public juce::ChangeBroadcaster,
                   private juce::Timer
 {
@@ -41,6 +42,7 @@ public:
 private:
     void timerCallback() override { tick(); }
     void finish();
+    void stopScanning();
 
     MidiCntrState& state;
 };

@@ -322,8 +322,12 @@ public:
     std::atomic<int> lateReplySlot { -1 };
     std::atomic<bool> mainReceived { false };
 
-    // Device scan: while shown, a global dump stores the pair it tries.
+    // Device scan: scanShown while its panel is shown; while it is still
+    // scanning (scanScanning) a global dump stores the pair it tries. Once the
+    // scan has ended (found, warnings, not connected) later answers leave the
+    // stored ports alone.
     std::atomic<bool> scanShown { false };
+    std::atomic<bool> scanScanning { false };
     std::atomic<int> scanInPort { 0 };
     std::atomic<int> scanOutPort { 0 };
 

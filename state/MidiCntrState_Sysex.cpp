@@ -160,6 +160,15 @@ void MidiCntrState::Main_Dump (const ByteArray& message)
     for (size_t i = 0; i < count; ++i)
         mainSettings[i] = (char) message[4 + i];
 
+    // Only a scan that is still asking keeps the pair that answered; the
+    // ports are stored before the scan can see the answer and stop.
+    const bool keepScanPair = scanShown && scanScanning;
+    if (keepScanPair)
+    {
+        setINI_int8Val (0, scanInPort);
+        setINI_int8Val (1, scanOutPort);
+    }
+
     mainReceived = true;
 
     const int c = (int) (std::int8_t) mainSettings[2];
@@ -174,12 +183,8 @@ void MidiCntrState::Main_Dump (const ByteArray& message)
         }
     }
 
-    if (scanShown)
-    {
-        setINI_int8Val (0, scanInPort);
-        setINI_int8Val (1, scanOutPort);
+    if (keepScanPair)
         saveSettings();
-    }
 
     Internal_UpdInt (UpdateWords::synthOnline);
 }

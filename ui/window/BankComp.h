@@ -17,8 +17,8 @@ class SwitchLED;
 //
 // A category button shows that category over the user banks (no report). The
 // other children report with `command` (last act):
-//   200 a bank tab (the grid is set to bank view of chosenBank; the owner
-//       makes it current and repopulates), 201 PRESETS, 206 "Use Loaded Data"
+//   200 a bank tab (the grid already shows bank chosenBank; the owner makes
+//       it current), 201 PRESETS, 206 "Use Loaded Data"
 //   toggled (the switch already shows the new value), 890 FILE, 891 MIDI.
 // OK is heard by the owner directly (getCloseButton()); so is the grid.
 class BankComp : public juce::Component,

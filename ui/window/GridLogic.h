@@ -90,7 +90,8 @@ namespace GridLogic
 
     // Keyboard moves of the highlighted row; Return selects it.
     enum class Key { up, down, pageUp, pageDown, home, end };
-    // The row a key moves `row` to (a page is the visible rows); from no row
-    // (-1) every key goes to the first row; -1 in an empty list.
+    // The row a key moves `row` to (a page is the visible rows), kept within
+    // the list; from no row (-1) End goes to the last row and every other key
+    // to the first; -1 in an empty list.
     int rowAfterKey (Key key, int row, int rowCount, int visible);
 }

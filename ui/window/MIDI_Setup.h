@@ -117,6 +117,7 @@ private:
     void timerCallback() override;
     void report (int code, int newValue);
     void layoutChildren();
+    juce::Rectangle<int> portBoxArea (int box) const;   // in component pixels
 
     MidiCntrState& state;
     StsResor& resources;

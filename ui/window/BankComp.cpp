@@ -1,0 +1,155 @@
+#include "ui/window/BankComp.h"
+
+#include "state/MidiCntrState.h"
+#include "ui/panel/Pictures.h"
+#include "ui/panel/StsBut.h"
+#include "ui/panel/SwitchLED.h"
+
+namespace
+{
+    constexpr int tabWidth = 110, buttonHeight = 18, buttonWidth = 70;
+    constexpr int rowStep = 36;
+    constexpr int gridLeft = 202, gridTop = 50, gridWidth = 350, gridRowHeight = 46;
+    constexpr int categoryLeft = 582, categoryStep = 78;
+}
+
+BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
+{
+    setOpaque (true);
+
+    for (int k = 0; k < numTabs; ++k)
+    {
+        tabs.push_back (std::make_unique<StsBut> (tabCaption (k), commandBankTab, 1));
+        addAndMakeVisible (*tabs.back());
+        tabs.back()->addChangeListener (this);
+    }
+
+    fileButton = std::make_unique<StsBut> ("FILE", commandFile);
+    midiButton = std::make_unique<StsBut> ("MIDI", commandMidi);
+    presetsButton = std::make_unique<StsBut> ("PRESETS", commandPresets);
+    for (auto* b : { fileButton.get(), midiButton.get(), presetsButton.get() })
+    {
+        addAndMakeVisible (*b);
+        b->addChangeListener (this);
+    }
+
+    useLoadedData = std::make_unique<SwitchLED> ("Use Loaded Data", juce::Colour (0xffd6d6d6));
+    useLoadedData->setValue (state.useLoadedData);
+    addAndMakeVisible (*useLoadedData);
+    useLoadedData->addChangeListener (this);
+
+    // The owner listens to OK itself.
+    okButton = std::make_unique<StsBut> ("OK", 99);
+    addAndMakeVisible (*okButton);
+
+    for (int j = 0; j < numCategoryButtons; ++j)
+    {
+        categoryButtons.push_back (std::make_unique<StsBut> (j == 0 ? juce::String ("-----") : ObjProgramClass::Category (j), j));
+        addChildComponent (*categoryButtons.back());
+        categoryButtons.back()->setVisible (j < visibleCategoryButtons);
+        categoryButtons.back()->addChangeListener (this);
+    }
+
+    grid = std::make_unique<StsGrid> (state);
+    grid->Initialize ({ 50, 140, 100, 0 });
+    grid->InitializeProp (100, gridRowHeight, 14, 2);
+    grid->LoadColorSet (0);
+    grid->setScrollBarWidth (32);
+    addAndMakeVisible (*grid);
+
+    lightTab (state.currentBank);
+}
+
+BankComp::~BankComp() = default;
+
+juce::String BankComp::tabCaption (int bank)
+{
+    const int from = bank * 100;
+    return juce::String (bank < 5 ? "BANK U " : "BANK F ")
+         + juce::String (from).paddedLeft ('0', 3) + "-" + juce::String (from + 99).paddedLeft ('0', 3);
+}
+
+int BankComp::gridHeightFor (int height)
+{
+    return juce::jmax (0, (height - 60) / gridRowHeight) * gridRowHeight;
+}
+
+void BankComp::SetPosition (int x, int y, int width, int height)
+{
+    for (int k = 0; k < numTabs; ++k)
+        tabs[(size_t) k]->InitializeMe (62, gridTop + rowStep * k, tabWidth, buttonHeight);
+
+    fileButton->InitializeMe (202, 20, buttonWidth, buttonHeight);
+    midiButton->InitializeMe (280, 20, buttonWidth, buttonHeight);
+    presetsButton->InitializeMe (358, 20, buttonWidth, buttonHeight);
+    useLoadedData->setBounds (446, 26 - 5, 130, 18);
+
+    for (int j = 0; j < numCategoryButtons; ++j)
+        categoryButtons[(size_t) j]->InitializeMe (categoryLeft + categoryStep * (j % 4), gridTop + rowStep * (j / 4),
+                                                   buttonWidth, buttonHeight);
+
+    const int g = gridHeightFor (height);
+    grid->setBounds (gridLeft, gridTop, gridWidth, g);
+    okButton->InitializeMe (categoryButtons[3]->getX() + 100, g + 38, buttonWidth, buttonHeight);
+
+    setBounds (x, y, width, height);
+    repaint();
+}
+
+void BankComp::showCurrent()
+{
+    const int bank = juce::jlimit (0, numTabs - 1, state.currentBank.load());
+    grid->Populate (GridLogic::modeBank, bank);
+    grid->selectSlot (bank, state.currentProgram);
+    useLoadedData->setValue (state.useLoadedData);
+    lightTab (bank);
+}
+
+void BankComp::lightTab (int bank)
+{
+    for (int k = 0; k < numTabs; ++k)
+        tabs[(size_t) k]->SetValue (k == bank);
+}
+
+void BankComp::report (int newCommand)
+{
+    command = newCommand;
+    sendSynchronousChangeMessage();
+}
+
+void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    for (int j = 0; j < numCategoryButtons; ++j)
+        if (source == categoryButtons[(size_t) j].get())
+        {
+            grid->Populate (GridLogic::modeCategory, j);
+            return;
+        }
+
+    for (int k = 0; k < numTabs; ++k)
+        if (source == tabs[(size_t) k].get())
+        {
+            chosenBank = k;
+            grid->Populate (GridLogic::modeBank, k);
+            grid->selectSlot (k, state.currentProgram);
+            lightTab (k);
+            report (commandBankTab);
+            return;
+        }
+
+    if (source == fileButton.get())
+        report (commandFile);
+    else if (source == midiButton.get())
+        report (commandMidi);
+    else if (source == presetsButton.get())
+        report (commandPresets);
+    else if (source == useLoadedData.get())
+        report (commandUseLoadedData);
+}
+
+void BankComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff141414));
+    const auto mark = Pictures::sizeOf (Picture::wordmark).toFloat();
+    Pictures::draw (g, Picture::wordmark, mark.withPosition (596.0f, 350.0f), {}, 0.73f);
+}

@@ -136,6 +136,15 @@ namespace
             for (auto id : { Picture::ringBlank, Picture::ringMinusZeroPlus, Picture::ringShapes })
                 addPicture (id);
             newRow();
+            // At the smallest panel scale the pointer must still read.
+            const float small = 0.53f;
+            for (int kind = 0; kind < 3; ++kind)
+                for (int frame : { 0, 15, 30, 45, 60 })
+                    add (41, 36, [this, kind, frame, small] (juce::Graphics& g)
+                         { resources.PaintKnob_WithIndicator (g, 76, frame, kind, small); });
+            add (127, 34, [small] (juce::Graphics& g)
+                 { Pictures::draw (g, Picture::lcdGlass, { 0, 0, 238 * small, 64 * small }); });
+            newRow();
             for (int f = 0; f < Pictures::wheelFrames; f += 2)
                 add (31, 112, [f] (juce::Graphics& g)
                      { Pictures::draw (g, Picture::wheelStrip, { 0, 0, 31, 112 }, { 0, 112.0f * (float) f, 31, 112 }); });

@@ -67,17 +67,17 @@ namespace PicturePainters
         for (int y = 0; y < size.height; ++y)
         {
             const float v = random.next();
-            g.setColour (v < 0.5f ? Colour (0xffffffff).withAlpha (0.012f + 0.02f * v)
-                                  : Colour (0xff000000).withAlpha (0.03f * v));
+            g.setColour (v < 0.5f ? Colour (0xffffffff).withAlpha (0.008f + 0.012f * v)
+                                  : Colour (0xff000000).withAlpha (0.02f * v));
             g.fillRect (0.0f, (float) y, w, 1.0f);
         }
-        for (int i = 0; i < 420; ++i)
+        for (int i = 0; i < 360; ++i)
         {
             const float x = random.next() * w, y = (float) (int) (random.next() * (float) size.height);
-            const float length = 6.0f + 34.0f * random.next();
+            const float length = 12.0f + 50.0f * random.next();
             const float shade = random.next();
-            g.setColour (shade < 0.55f ? Colour (0xffffffff).withAlpha (0.02f + 0.035f * random.next())
-                                       : Colour (0xff000000).withAlpha (0.04f + 0.06f * random.next()));
+            g.setColour (shade < 0.55f ? Colour (0xffffffff).withAlpha (0.012f + 0.02f * random.next())
+                                       : Colour (0xff000000).withAlpha (0.025f + 0.035f * random.next()));
             const float h = 0.5f + 0.5f * random.next();
             g.fillRect (x, y, length, h);
             if (x + length > w)
@@ -98,7 +98,7 @@ namespace PicturePainters
             word.addPath (letter (text[i], x0 + (float) i * (cell + gap), y0));
 
         juce::Path outline;
-        juce::PathStrokeType (3.4f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        juce::PathStrokeType (3.4f, juce::PathStrokeType::beveled, juce::PathStrokeType::butt)
             .createStrokedPath (outline, word);
 
         // Engraved look: a dark shadow below, brushed metal on top.
@@ -126,7 +126,7 @@ namespace PicturePainters
         v.startNewSubPath (c.x - 11.0f, c.y - 6.0f);
         v.lineTo (c.x, c.y + 13.0f);
         v.lineTo (c.x + 11.0f, c.y - 6.0f);
-        g.strokePath (v, juce::PathStrokeType (3.4f, juce::PathStrokeType::mitered));
+        g.strokePath (v, juce::PathStrokeType (3.4f, juce::PathStrokeType::beveled));
 
         juce::Path wave;
         for (int i = 0; i <= 32; ++i)

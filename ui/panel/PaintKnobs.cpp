@@ -39,6 +39,16 @@ namespace
         const Point<float> c { Specs::knobCapX, Specs::knobCapY };
         const float r = Specs::knobCapRadius;
 
+        // A soft contact shadow, down and to the right, softening the edge of
+        // the hard shadow ellipse drawn under every knob.
+        {
+            const Point<float> s { c.x + 1.5f, c.y + 2.5f };
+            juce::ColourGradient soft (Colour (0x99000000), s.x, s.y, Colour (0x00000000), s.x + r + 3.5f, s.y, true);
+            soft.addColour (0.8, Colour (0x66000000));
+            g.setGradientFill (soft);
+            fillCircle (g, s, r + 3.5f);
+        }
+
         // Skirt.
         g.setGradientFill (juce::ColourGradient (Colour (0xff3a3b40), c.x, c.y - r,
                                                  Colour (0xff08080a), c.x, c.y + r, false));
@@ -123,8 +133,8 @@ namespace
         g.drawLine (minus.x - arm, minus.y, minus.x + arm, minus.y, width);
         g.drawLine (plus.x - arm, plus.y, plus.x + arm, plus.y, width);
         g.drawLine (plus.x, plus.y - arm, plus.x, plus.y + arm, width);
-        const auto zero = polar (c, 25.5f, 0.0f);
-        g.drawEllipse (zero.x - 1.9f, zero.y - 2.6f, 3.8f, 5.2f, 1.1f);
+        const auto zero = polar (c, 26.0f, 0.0f);
+        g.drawEllipse (zero.x - 1.7f, zero.y - 2.2f, 3.4f, 4.4f, 1.0f);
     }
 
     void paintShapes (juce::Graphics& g, Point<float> c)

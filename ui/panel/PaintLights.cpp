@@ -23,22 +23,24 @@ namespace
         const auto c = lens.getCentre();
         if (lit)
         {
+            // The halo fills the picture: strong at the lens, gone at the edge.
             const float reach = juce::jmax (area.getWidth(), area.getHeight()) * 0.5f;
-            juce::ColourGradient halo (colours.glow.withAlpha (0.65f), c.x, c.y,
+            juce::ColourGradient halo (colours.glow.withAlpha (0.95f), c.x, c.y,
                                        colours.glow.withAlpha (0.0f), c.x + reach, c.y, true);
-            halo.addColour (0.5, colours.glow.withAlpha (0.22f));
+            halo.addColour (0.45, colours.glow.withAlpha (0.55f));
+            halo.addColour (0.75, colours.glow.withAlpha (0.18f));
             g.setGradientFill (halo);
             g.fillRect (area);
         }
 
         const float corner = round ? lens.getHeight() * 0.5f : 1.2f;
-        // Bezel around the lens.
-        g.setColour (Colour (0xff050505));
-        g.fillRoundedRectangle (lens.expanded (0.8f), corner + 0.8f);
+        // A dark bezel around an unlit lens; a lit one glows through it.
+        g.setColour (lit ? colours.edge.withAlpha (0.8f) : Colour (0xff050505));
+        g.fillRoundedRectangle (lens.expanded (0.7f), corner + 0.7f);
 
         juce::ColourGradient body (colours.hot, c.x, c.y - lens.getHeight() * 0.1f,
                                    colours.edge, c.x + lens.getWidth() * 0.55f, c.y, true);
-        body.addColour (lit ? 0.35 : 0.2, colours.body);
+        body.addColour (lit ? 0.45 : 0.2, colours.body);
         g.setGradientFill (body);
         g.fillRoundedRectangle (lens, corner);
 
@@ -65,7 +67,7 @@ namespace PicturePainters
             paintLens (g, area, area.reduced (2.5f, 1.6f), colours, lit, false);
         else
         {
-            const float lensSize = area.getWidth() * 0.62f;
+            const float lensSize = area.getWidth() * 0.52f;
             paintLens (g, area, juce::Rectangle<float> (lensSize, lensSize).withCentre (area.getCentre()),
                        colours, lit, true);
         }

@@ -141,8 +141,6 @@ void StsCont::paintLedSwitch (juce::Graphics& g)
     g.setColour (ledBackdrop);
     g.fillRoundedRectangle (backdrop, 3.0f * s);
 
-    const auto inner = backdrop.reduced (2.0f * s, 1.0f * s);
-
     switch (ledVariant)
     {
         case 1:
@@ -165,7 +163,8 @@ void StsCont::paintLedSwitch (juce::Graphics& g)
             break;
 
         default:
-            drawLed (g, on, inner);
+            // The round LED keeps its proportions inside the backdrop.
+            drawLed (g, on, centredAt (cx, backdrop.getCentreY(), 11.0f * s, 11.0f * s));
             break;
     }
 }
@@ -180,8 +179,8 @@ void StsCont::paintTwoWay (juce::Graphics& g)
     const bool rightOn = range.maximum == 3 ? (v & 2) != 0 : v == 2;
     const float w = (float) width * s;
 
-    drawLed (g, leftOn, centredAt (w / 4.0f, 6.0f * s, 18.0f * s, 10.0f * s));
-    drawLed (g, rightOn, centredAt (w * 3.0f / 4.0f, 6.0f * s, 18.0f * s, 10.0f * s));
+    drawLed (g, leftOn, centredAt (w / 4.0f, 6.0f * s, 12.0f * s, 12.0f * s));
+    drawLed (g, rightOn, centredAt (w * 3.0f / 4.0f, 6.0f * s, 12.0f * s, 12.0f * s));
 
     g.setColour (captionText);
     g.setFont (VantorFonts::panel (10.0f * s));
@@ -195,7 +194,7 @@ void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
     const float s = scale;
     const bool on = getValue() != 0;
     const float cx = (float) width * s / 2.0f;
-    const auto led = juce::Rectangle<float> (cx - 10.0f * s, 0.0f, 20.0f * s, 10.0f * s);
+    const auto led = centredAt (cx, 6.0f * s, 12.0f * s, 12.0f * s);
 
     if (sequencer)
         Pictures::draw (g, on ? Picture::seqLedOn : Picture::seqLedOff, led);
@@ -204,7 +203,7 @@ void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
 
     g.setColour (captionText);
     g.setFont (VantorFonts::panel (10.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 11.0f * s, (float) getWidth(), 12.0f * s),
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 12.0f * s, (float) getWidth(), 12.0f * s),
                 juce::Justification::centred, true);
 }
 

@@ -77,6 +77,9 @@ void StsCont::InitializeMe (int newParameter)
     style = parameter >= 0 && parameter < ObjProgramClass::numLayoutEntries ? params.layoutStyleOf (parameter) : hiddenStyle;
 
     const auto rect = params.layoutRectOf (parameter);
+    // The lists give an unplaced parameter style 0 and no rectangle: it is never shown.
+    if (rect.width <= 0 || rect.height <= 0)
+        style = hiddenStyle;
     left = (float) rect.left;
     top = (float) rect.top;
     width = rect.width;

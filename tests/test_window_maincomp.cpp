@@ -1,0 +1,340 @@
+// The editor window without a screen: a real processor and controller state,
+// the emulated instrument on virtual ports, and the message loop pumped.
+
+#include "plugin/PluginProcessor.h"
+#include "state/UpdateWords.h"
+#include "state/VirtualMidiPlatform.h"
+#include "support/EmulatedProphet6.h"
+#include "support/RecordingMidiPlatform.h"
+#include "support/TempSettingsFolder.h"
+#include "support/Waiting.h"
+#include "ui/window/MainComp.h"
+#include "ui/window/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+namespace
+{
+    struct ChangeCounter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+        int calls = 0;
+    };
+
+    void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    class Window : public ::testing::Test
+    {
+    protected:
+        Window()
+        {
+            platform.createInput ("Prophet 6 Out");
+            platform.createOutput ("Prophet 6 In");
+        }
+
+        void connect()
+        {
+            state.Activate_MIDI_IN (1);
+            state.midiOut->Activate_Port (1);
+        }
+
+        std::unique_ptr<VantorAudioProcessorEditor> open()
+        {
+            auto editor = std::make_unique<VantorAudioProcessorEditor> (processor);
+            pump();
+            return editor;
+        }
+
+        bool pollWentOut()
+        {
+            for (const auto& m : synth.getReceivedMessages())
+                if (m == ByteArray { 0xF0, 0x01, 0x2D, 0x0E, 0xF7 })
+                    return true;
+            return false;
+        }
+
+        TempSettingsFolder folder;
+        VirtualMidiPlatform platform;
+        EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
+        ScopedMidiPlatform installed { platform };
+        VantorAudioProcessor processor;
+        MidiCntrState& state = processor.getState();
+    };
+}
+
+TEST_F (Window, FirstWindowOfAnInstanceShowsAboutForcesTheOptionAndPolls)
+{
+    connect();
+    ASSERT_FALSE (state.windowBuilt);
+    state.progChangeAutomation = false;
+
+    {
+        auto editor = open();
+        auto& main = editor->getMainComp();
+        EXPECT_TRUE (main.isAboutShown());
+        EXPECT_TRUE (state.aboutShownOnce);
+        EXPECT_TRUE (state.progChangeAutomation) << "forced on by the first window";
+        EXPECT_TRUE (state.windowBuilt);
+        EXPECT_TRUE (waitFor ([&] { return pollWentOut(); }, 3000));
+        EXPECT_TRUE (waitFor ([&] { pump(); return main.getStatusCaption() == StatusCaption::online; }, 3000))
+            << "the instrument answered the poll";
+    }
+
+    state.progChangeAutomation = false;
+    synth.clearReceived();
+
+    auto again = open();
+    EXPECT_FALSE (again->getMainComp().isAboutShown()) << "once per instance";
+    EXPECT_FALSE (state.progChangeAutomation) << "forced once per instance";
+    EXPECT_TRUE (waitFor ([&] { return pollWentOut(); }, 3000)) << "every window polls";
+}
+
+TEST_F (Window, ReinitialisedSettingsOffLineOpenTheScanOnceAndClosingClearsItsMark)
+{
+    // As when the settings file was missing or short.
+    state.settingsInitialised = true;
+
+    {
+        auto editor = open();
+        EXPECT_TRUE (editor->getMainComp().isScanShown());
+        EXPECT_TRUE (state.scanShown);
+    }
+    EXPECT_FALSE (state.scanShown) << "the mark goes with the scan panel";
+
+    auto again = open();
+    EXPECT_FALSE (again->getMainComp().isScanShown());
+}
+
+TEST_F (Window, SettingsReadFromAFileOpenNoScan)
+{
+    state.settingsInitialised = false;
+    auto editor = open();
+    EXPECT_FALSE (editor->getMainComp().isScanShown());
+    EXPECT_FALSE (state.scanShown);
+}
+
+TEST_F (Window, AboutsTimedCloseLeavesARunningScanAlone)
+{
+    state.settingsInitialised = true;
+    synth.setDropPredicate ([] (const ByteArray&) { return true; });   // nobody answers: the scan runs on
+    auto editor = open();
+    auto& main = editor->getMainComp();
+    ASSERT_TRUE (main.isAboutShown());
+    ASSERT_TRUE (main.isScanShown());
+
+    EXPECT_TRUE (waitFor ([&] { return ! main.isAboutShown(); }, 4000)) << "closes after 2 s";
+    EXPECT_TRUE (main.isScanShown());
+    EXPECT_TRUE (state.scanShown);
+}
+
+TEST_F (Window, WordsPostedWithoutAWindowAreNotReplayed)
+{
+    state.settingsInitialised = false;
+    auto editor = open();
+    editor.reset();
+
+    // A progress word and a whole-program word for a window that is gone.
+    state.Internal_UpdInt (UpdateWords::transferProgress + 7u * 256u + 41u);
+    state.Internal_UpdInt (UpdateWords::wholeProgram);
+
+    editor = open();
+    auto& main = editor->getMainComp();
+    EXPECT_TRUE (main.getProgressCaption().isEmpty());
+    EXPECT_FALSE (main.isProgressBarShown());
+
+    // With the window open but no progress bar, a progress word moves nothing.
+    state.Internal_UpdInt (UpdateWords::transferProgress + 7u * 256u + 41u);
+    pump();
+    EXPECT_TRUE (main.getProgressCaption().isEmpty());
+    EXPECT_FALSE (main.isProgressBarShown());
+}
+
+TEST_F (Window, ClosingDuringABankReceptionAndReopeningIsSafe)
+{
+    connect();
+    state.settingsInitialised = false;
+    synth.setReplyDelayMs (20);   // long enough to close in the middle
+
+    auto editor = open();
+    editor->getMainComp().showProgressBar (0);
+    state.Receive_Bank_PRG (2);
+    ASSERT_TRUE (waitFor ([&] { return state.transferProgram > 3; }, 5000));
+    ASSERT_TRUE (editor->getMainComp().isProgressBarShown());
+
+    editor.reset();
+    EXPECT_FALSE (state.transferActive) << "the transfer ends with its progress bar";
+
+    editor = open();
+    pump (300);
+    auto& main = editor->getMainComp();
+    EXPECT_FALSE (main.isProgressBarShown());
+    EXPECT_FALSE (state.transferActive);
+    EXPECT_EQ (state.transferKind, -1);
+}
+
+TEST_F (Window, ClosingWithTheHostUpdateDialogOpenClearsItsMark)
+{
+    state.settingsInitialised = false;
+    {
+        auto editor = open();
+        editor->getMainComp().Action_Button (729);
+        ASSERT_TRUE (state.hostUpdateShown);
+        ASSERT_TRUE (editor->getMainComp().isHostUpdateShown());
+    }
+    EXPECT_FALSE (state.hostUpdateShown);
+
+    // Host program changes reach the panel again.
+    state.takeUpdates();
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (state.hostProgram, 3);
+    EXPECT_TRUE (state.editorCodes.empty());
+}
+
+TEST_F (Window, TheWriteDialogGuardsEveryOtherOverlay)
+{
+    state.settingsInitialised = false;
+    auto editor = open();
+    auto& main = editor->getMainComp();
+    main.Show_Window (MainComp::idAbout, false, 0);
+
+    main.Action_Button (969);
+    ASSERT_TRUE (main.isWriteShown());
+
+    main.Action_Button (77);     // MIDI
+    main.Action_Button (99);     // BANKS
+    main.Action_Button (729);    // HOST
+    main.Action_Button (968);    // about
+    EXPECT_FALSE (main.isMidiSetupShown());
+    EXPECT_FALSE (main.isBankBrowserShown());
+    EXPECT_FALSE (main.isHostUpdateShown());
+    EXPECT_FALSE (state.hostUpdateShown);
+    EXPECT_FALSE (main.isAboutShown());
+    EXPECT_TRUE (main.isWriteShown());
+
+    main.Action_Button (969);
+    EXPECT_FALSE (main.isWriteShown()) << "WRITE closes it";
+
+    main.Action_Button (77);
+    EXPECT_TRUE (main.isMidiSetupShown()) << "and the others work again";
+    main.Action_Button (77);
+    EXPECT_FALSE (main.isMidiSetupShown());
+}
+
+TEST_F (Window, ParameterWordsAreAppliedInOrderInOnePass)
+{
+    state.settingsInitialised = false;
+    auto editor = open();
+    auto* panel = editor->getMainComp().getPanel();
+    ASSERT_NE (panel, nullptr);
+
+    StsCont* control = nullptr;
+    for (int s = 0; s < EditorPanel::numSections && control == nullptr; ++s)
+        if (auto* section = panel->getSection (s))
+            control = section->findControl (20);
+    ASSERT_NE (control, nullptr);
+
+    panel->UpdateControl (20, 10, false);
+    const auto text10 = control->getValueText();
+    panel->UpdateControl (20, 77, false);
+    const auto text77 = control->getValueText();
+    ASSERT_NE (text10, text77);
+
+    // Two words before the message thread runs: both applied, in order.
+    for (const auto& [first, second, expected] : { std::tuple { 77, 10, text10 }, std::tuple { 10, 77, text77 } })
+    {
+        state.Internal_UpdInt (UpdateWords::parameterWord (20, first));
+        state.Internal_UpdInt (UpdateWords::parameterWord (20, second));
+        pump();
+        EXPECT_EQ (control->getValueText(), expected) << first << " then " << second;
+    }
+}
+
+TEST_F (Window, ViewMenuSwitchesStyleRebuildsThePanelAndTheLimits)
+{
+    state.settingsInitialised = false;
+    state.set_EditStyle (1);
+    auto editor = open();
+    auto& main = editor->getMainComp();
+    ChangeCounter counter;
+    main.addChangeListener (&counter);
+
+    const auto* before = main.getPanelComponent();
+    main.viewStyleChosen (1);    // horizontal already
+    EXPECT_EQ (counter.calls, 0);
+    EXPECT_EQ (main.getPanelComponent(), before);
+
+    main.viewStyleChosen (2);
+    EXPECT_TRUE (state.is_VER());
+    EXPECT_EQ (counter.calls, 1);
+    EXPECT_LE (editor->getWidth(), 1190) << "the vertical limits";
+    ASSERT_NE (editor->getConstrainer(), nullptr);
+    EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 1190);
+    EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 902);
+    EXPECT_EQ (main.getPanelHeight(), 730) << "the full vertical panel";
+
+    main.viewStyleChosen (1);
+    EXPECT_TRUE (state.is_HOR());
+    EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 2426);
+    main.removeChangeListener (&counter);
+}
+
+TEST_F (Window, GeometryIsStoredAndTheScaleFollowsTheWindowWidth)
+{
+    state.settingsInitialised = false;
+    state.set_EditStyle (1);
+    {
+        auto editor = open();
+        editor->setSize (1213, 600);
+        pump();
+        auto& main = editor->getMainComp();
+        EXPECT_FLOAT_EQ (state.windowScale, 0.5f);
+        EXPECT_EQ (main.getKeyboardHeight(), 86);
+        EXPECT_EQ (main.getKeyboardTop(), main.getPanelHeight()) << "the keyboard right under the panel";
+        EXPECT_LE (editor->getHeight(), main.getPanelHeight() + main.getKeyboardHeight())
+            << "a horizontal window shrinks to its content";
+        EXPECT_EQ (state.getINI_int32Val (WindowSizing::Keys::windowWidth), 1213);
+        EXPECT_EQ (state.getINI_int32Val (WindowSizing::Keys::windowScale), 500);
+
+        // The bank browser shrinks the panel to its title bar: that is not
+        // the panel size to keep.
+        const int panelHeight = state.getINI_int32Val (WindowSizing::Keys::panelHeight);
+        main.Action_Button (99);
+        ASSERT_TRUE (main.isBankBrowserShown());
+        EXPECT_EQ (main.getPanelHeight(), state.TBar_Height());
+        editor->setSize (1300, editor->getHeight());
+        pump();
+        EXPECT_EQ (state.getINI_int32Val (WindowSizing::Keys::panelHeight), panelHeight);
+    }
+
+    auto again = open();
+    EXPECT_EQ (again->getWidth(), 1300) << "opens at the stored size";
+    EXPECT_FALSE (again->getMainComp().isBankBrowserShown());
+    EXPECT_GT (again->getMainComp().getPanelHeight(), state.TBar_Height() + 14);
+}
+
+TEST_F (Window, CornerDragAndReleaseRescaleTheHorizontalPanel)
+{
+    state.settingsInitialised = false;
+    state.set_EditStyle (1);
+    auto editor = open();
+    editor->setSize (2426, 672);
+    pump();
+    auto& main = editor->getMainComp();
+    auto& corner = main.getPanel()->getCorner();
+
+    corner.pressAt (45);
+    EXPECT_EQ (main.getPanelHeight(), 500) << "the press proposes the height as it is";
+    corner.dragBy (-100);
+    EXPECT_EQ (main.getPanelHeight(), 400);
+    corner.dragBy (-150);
+    EXPECT_EQ (main.getPanelHeight(), 350) << "the whole movement from the press, not added up";
+    corner.releaseBy (-300);
+    EXPECT_EQ (main.getPanelHeight(), 308) << "raised to the least height";
+    EXPECT_EQ (corner.getPercentText(), juce::String ("53%"));
+    EXPECT_EQ (main.getKeyboardTop(), 308);
+    EXPECT_EQ (editor->getHeight(), 308 + 172);
+    EXPECT_EQ (state.getINI_int32Val (28), (int) (220.0f / 412.0f * 1000.0f));
+}

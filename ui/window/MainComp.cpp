@@ -1,0 +1,281 @@
+#include "ui/window/MainComp.h"
+
+#include "plugin/PluginProcessor.h"
+#include "state/MidiCntrState.h"
+
+// Construction and closing, and the road of the update words from the state
+// to the screen.
+
+MainComp::MainComp (VantorAudioProcessor& p)
+    : processor (p), controllerState (p.getState())
+{
+    auto& s = controllerState;
+    setOpaque (true);
+
+    // The screen that will show the window decides the default size.
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto area = display->userArea;
+        s.monitorArea = { area.getX(), area.getY(), area.getWidth(), area.getHeight() };
+    }
+
+    // What was posted while no window existed is shown by the construction
+    // itself: the words are dropped before listening starts.
+    s.takeUpdates();
+    s.addListener (this);
+
+    resources.MakeKnob();
+    resources.MakeEnvelope();
+
+    // A transfer's progress bar went with the last window.
+    s.transferActive = false;
+    s.bankReceiveMode = false;
+
+#if VANTOR_HAS_LIBRARIAN
+    librarian = std::make_unique<Librarian> (*this);
+#endif
+
+#if VANTOR_HAS_BANKS
+    bankWindow = std::make_unique<BankComp> (s, resources);
+    addChildComponent (*bankWindow);
+    bankWindow->addChangeListener (this);
+    bankWindow->getGrid().addChangeListener (this);
+    bankWindow->getCloseButton().addChangeListener (this);
+#endif
+
+    set_EDIT_X();
+
+#if VANTOR_HAS_KEYBOARD
+    keyboard = std::make_unique<KeyBrd> (s, resources);
+    keyboard->addChangeListener (this);
+    addAndMakeVisible (*keyboard);
+    keyboard->setAlwaysOnTop (true);
+#endif
+    setPos_PIANO();
+    setPos_MAIN();
+
+    if (! s.aboutShownOnce)
+    {
+        Show_Window (idAbout, true, aboutCloseMs);
+        s.aboutShownOnce = true;
+    }
+
+    Display_Program();
+    ResizePanels();
+
+    // The instrument counts as off-line until it answers.
+    s.getPOLL();
+
+    // Settings just made from defaults and nobody answering: the first window
+    // of the instance helps find the instrument.
+    if (s.settingsInitialised && ! s.mainReceived && ! s.windowBuilt)
+        show_Scan (true);
+
+    if (! s.windowBuilt)
+        s.progChangeAutomation = true;
+
+    s.windowBuilt = true;
+}
+
+MainComp::~MainComp()
+{
+    Clean_Up();
+}
+
+void MainComp::Clean_Up()
+{
+    if (cleanedUp)
+        return;
+    cleanedUp = true;
+
+    // Waits for a call in progress on another thread: none comes after this.
+    controllerState.removeListener (this);
+    cancelPendingUpdate();
+
+    auto& s = controllerState;
+
+#if VANTOR_HAS_KEYBOARD
+    // No note or bend stays hanging on the instrument.
+    if (keyboard != nullptr)
+        keyboard->releaseAll();
+#endif
+
+    // A running transfer ends with its progress bar and its CANCEL; a reply
+    // already on its way still lands in its slot.
+    if (s.transferActive)
+        s.CancelTransfer();
+
+    // The overlays' marks in the state go with the overlays.
+    s.hostUpdateShown = false;
+    s.scanShown = false;
+
+#if VANTOR_HAS_BANKS
+    bankWindow.reset();
+#endif
+    deletePanel();
+#if VANTOR_HAS_MIDI_SETUP
+    midiSetupPanel.reset();
+#endif
+#if VANTOR_HAS_SCAN
+    scanPanel.reset();
+#endif
+    s.scanShown = false;
+#if VANTOR_HAS_ABOUT
+    about.reset();
+#endif
+#if VANTOR_HAS_WRITE
+    writeDialog.reset();
+#endif
+#if VANTOR_HAS_PROGBAR
+    progressBar.reset();
+#endif
+#if VANTOR_HAS_KEYBOARD
+    keyboard.reset();
+#endif
+#if VANTOR_HAS_UPHOST
+    hostUpdateDialog.reset();
+#endif
+#if VANTOR_HAS_LIBRARIAN
+    librarian.reset();
+#endif
+#if VANTOR_HAS_MSG
+    messageBox.reset();
+#endif
+    messageOnOk = nullptr;
+}
+
+//==============================================================================
+void MainComp::handle_Update (MidiCntrState*)
+{
+    triggerAsyncUpdate();
+}
+
+void MainComp::handleAsyncUpdate()
+{
+    // Words posted while this pass runs wait for the next one.
+    for (const auto word : controllerState.takeUpdates())
+    {
+        Update_From_State (word);
+        if (cleanedUp)
+            return;
+    }
+}
+
+void MainComp::Update_From_State (std::uint32_t word)
+{
+    using Kind = WindowAction::Kind;
+    const auto a = decodeUpdateWord (word);
+
+    switch (a.kind)
+    {
+        case Kind::modulationWheel:
+#if VANTOR_HAS_KEYBOARD
+            if (keyboard != nullptr)
+                keyboard->setModWheel (a.value);
+#endif
+            break;
+
+        case Kind::pitchWheel:
+#if VANTOR_HAS_KEYBOARD
+            if (keyboard != nullptr)
+                keyboard->setPitchWheel (a.value);
+#endif
+            break;
+
+        case Kind::parameter:
+#if VANTOR_HAS_PANEL
+            if (panel != nullptr)
+                panel->UpdateControl (a.index, a.value, false);
+#endif
+            break;
+
+        case Kind::wholeProgram:
+            Display_Program();
+            break;
+
+        case Kind::online:
+            setStatus (true);
+            break;
+
+        case Kind::offline:
+            setStatus (false);
+            break;
+
+        case Kind::transferEnded:
+            hideProgressBar();
+            break;
+
+        case Kind::transferProgress:
+            // Without a progress bar (closed, or never opened) nothing moves.
+            if (isProgressBarShown())
+            {
+                progressCaption = a.caption;
+#if VANTOR_HAS_PROGBAR
+                progressBar->ValueChanged (a.value, a.caption);
+#endif
+            }
+            break;
+
+        case Kind::bankContents:
+#if VANTOR_HAS_BANKS
+            if (bankWindow != nullptr)
+                bankWindow->getGrid().Repopulate();
+#endif
+            break;
+
+        case Kind::channelChanged:
+#if VANTOR_HAS_PANEL
+            if (panel != nullptr)
+                panel->refreshChannel();
+#endif
+            break;
+
+        case Kind::none:
+            break;
+    }
+}
+
+void MainComp::setStatus (bool online)
+{
+    statusCaption = online ? StatusCaption::online : StatusCaption::offline;
+
+#if VANTOR_HAS_KEYBOARD
+    if (keyboard != nullptr)
+        keyboard->setOnline (online);
+#endif
+
+#if VANTOR_HAS_MIDI_SETUP
+    if (midiSetupPanel != nullptr)
+    {
+        midiSetupPanel->setStatus (statusCaption);
+        if (online)
+        {
+            midiSetupPanel->setClockSelection (controllerState.GetValue_Main (3));
+            // A scan that found the instrument: the setup shows the ports it kept.
+            if (isScanShown())
+                midiSetupPanel->reloadPorts();
+        }
+    }
+#endif
+}
+
+void MainComp::hostCodesArrived (const std::vector<std::uint8_t>& codes)
+{
+    for (const auto code : codes)
+    {
+        if (code != 180 || ! controllerState.hostUpdateShown)
+            continue;
+#if VANTOR_HAS_UPHOST
+        if (hostUpdateDialog != nullptr)
+        {
+            const int slot = controllerState.hostProgram;
+            hostUpdateDialog->SetPatchIndex (slot, controllerState.editBuffer->get_ProgramName (slot));
+        }
+#endif
+    }
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}

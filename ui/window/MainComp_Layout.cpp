@@ -1,0 +1,354 @@
+#include "ui/window/MainComp.h"
+
+#include "plugin/PluginProcessor.h"
+#include "state/MidiCntrState.h"
+#include "ui/panel/VantorLookAndFeel.h"
+
+// Placing the panel, the bank browser and the keyboard, the corner handle's
+// fit, the stored geometry and the switch between the two edit styles.
+
+using namespace WindowSizing;
+
+void MainComp::set_EDIT_X()
+{
+#if VANTOR_HAS_PANEL
+    panel = std::make_unique<EditorPanel> (processor, resources);
+    addChildComponent (*panel);
+    for (auto& button : panel->getAppBar().getButtons())
+        button->addChangeListener (this);
+    panel->getLCD().addChangeListener (this);
+    panel->getCorner().addChangeListener (this);
+    setPos_EDIT();
+    panel->setVisible (true);
+    panel->toBehind (nullptr);
+#else
+    setPos_EDIT();
+#endif
+}
+
+void MainComp::deletePanel()
+{
+#if VANTOR_HAS_PANEL
+    panel.reset();
+#endif
+}
+
+void MainComp::setPos_MAIN()
+{
+    const auto& s = controllerState;
+    const auto size = openingSize (s.getINI_int32Val (Keys::windowWidth), s.getINI_int32Val (Keys::windowHeight),
+                                   s.def_Width(), s.def_Height(), metricsOf (s));
+    setSize (size.x, size.y);
+}
+
+void MainComp::setPos_EDIT()
+{
+    const auto m = metricsOf (controllerState);
+    const int height = restoredPanelHeight (controllerState.getINI_int32Val (Keys::panelHeight), m);
+#if VANTOR_HAS_PANEL
+    if (panel != nullptr)
+        setPanelBounds (getWidth(), height);
+#endif
+    panelHeightNoKeys = height;
+}
+
+void MainComp::setPos_PIANO()
+{
+    const auto m = metricsOf (controllerState);
+    const float scale = restoredWindowScale (controllerState.getINI_int32Val (Keys::windowScale), getWidth(), m);
+    placeKeyboard (scale, panelBottom());
+}
+
+void MainComp::placeKeyboard (float scale, int top)
+{
+    // The keyboard is drawn at the window's design width, so at the window
+    // scale it spans the window.
+    const auto m = metricsOf (controllerState);
+#if VANTOR_HAS_KEYBOARD
+    if (keyboard != nullptr)
+    {
+        keyboard->ScaleMe (scale, 0, top, m.designWidth, m.pianoHeight);
+        // The title strip may be dragged up over the panel, and down as far
+        // as it stays in view.
+        keyboard->setDragLimits (m.titleBar, juce::jmax (top, getHeight() - (int) ((float) KeyBrd::titleHeight * scale)));
+    }
+#else
+    juce::ignoreUnused (scale, top, m);
+#endif
+}
+
+void MainComp::setPanelBounds (int width, int height)
+{
+#if VANTOR_HAS_PANEL
+    // The panel notes its own size in the settings when it is resized; a size
+    // not worth keeping (the title bar under the bank browser) must not
+    // replace the one the user chose.
+    auto& s = controllerState;
+    const bool keep = WindowSizing::panelGeometryWorthStoring (height, banksShown, metricsOf (s));
+    const int storedWidth = s.getINI_int32Val (Keys::panelWidth), storedHeight = s.getINI_int32Val (Keys::panelHeight);
+    panel->setBounds (0, 0, width, height);
+    if (! keep)
+    {
+        s.setINI_int32Val (Keys::panelWidth, storedWidth);
+        s.setINI_int32Val (Keys::panelHeight, storedHeight);
+    }
+#else
+    juce::ignoreUnused (width, height);
+#endif
+}
+
+int MainComp::panelBottom() const
+{
+#if VANTOR_HAS_PANEL
+    if (panel != nullptr)
+        return panel->getBottom();
+#endif
+    return panelHeightNoKeys;
+}
+
+int MainComp::bankWindowBottom() const
+{
+#if VANTOR_HAS_BANKS
+    if (bankWindow != nullptr)
+        return bankWindow->getBottom();
+#endif
+    return panelBottom();
+}
+
+int MainComp::getPanelHeight() const { return panelBottom(); }
+
+int MainComp::getKeyboardTop() const
+{
+#if VANTOR_HAS_KEYBOARD
+    if (keyboard != nullptr)
+        return keyboard->getY();
+#endif
+    return panelBottom();
+}
+
+int MainComp::getKeyboardHeight() const
+{
+#if VANTOR_HAS_KEYBOARD
+    if (keyboard != nullptr)
+        return keyboard->getHeight();
+#endif
+    return (int) ((float) controllerState.Piano_Height() * windowScale (getWidth(), metricsOf (controllerState)));
+}
+
+juce::Component* MainComp::getPanelComponent() const
+{
+#if VANTOR_HAS_PANEL
+    return panel.get();
+#else
+    return nullptr;
+#endif
+}
+
+juce::Component* MainComp::getKeyboardComponent() const
+{
+#if VANTOR_HAS_KEYBOARD
+    return keyboard.get();
+#else
+    return nullptr;
+#endif
+}
+
+//==============================================================================
+void MainComp::resized()
+{
+    // Nothing is placed or stored before the construction has placed it all.
+    if (! controllerState.windowBuilt || cleanedUp || inLayout)
+        return;
+
+    ResizePanels();
+    storeGeometry();
+}
+
+void MainComp::ResizePanels()
+{
+    if (inLayout || cleanedUp)
+        return;
+    const juce::ScopedValueSetter<bool> layingOut (inLayout, true);
+
+    const auto m = metricsOf (controllerState);
+    const int w = getWidth(), h = getHeight();
+    const float scale = windowScale (w, m);
+    controllerState.windowScale = scale;
+
+#if VANTOR_HAS_WRITE
+    if (writeShown && writeDialog != nullptr)
+        writeDialog->SetPosition (0, m.titleBar, w, h - m.titleBar);
+#endif
+#if VANTOR_HAS_UPHOST
+    if (hostUpdateDialog != nullptr)
+        hostUpdateDialog->setBounds (getLocalBounds());
+#endif
+
+    if (banksShown)
+    {
+#if VANTOR_HAS_PANEL
+        if (panel != nullptr)
+            setPanelBounds (w, m.titleBar);
+#endif
+        panelHeightNoKeys = m.titleBar;
+#if VANTOR_HAS_BANKS
+        if (bankWindow != nullptr)
+        {
+            bankWindow->toFront (false);
+            // The keyboard's title strip stays in view under the browser.
+            bankWindow->SetPosition (0, m.titleBar, w, (int) ((float) (h - m.titleBar) - 20.0f * scale));
+        }
+#endif
+        placeKeyboard (scale, bankWindowBottom());
+    }
+    else
+    {
+        placeKeyboard (scale, panelBottom());
+#if VANTOR_HAS_PANEL
+        if (panel != nullptr)
+            panel->getCorner().setMode (Corner::released);
+#endif
+        CornerActH (getKeyboardTop());
+    }
+
+#if VANTOR_HAS_ABOUT
+    if (about != nullptr)
+        about->setMidPos (w, h);
+#endif
+#if VANTOR_HAS_MIDI_SETUP
+    if (midiSetupPanel != nullptr)
+        midiSetupPanel->ShowMe (w, h);
+#endif
+#if VANTOR_HAS_PROGBAR
+    if (progressBar != nullptr)
+        progressBar->setCentrePosition (w / 2, h / 2);
+#endif
+#if VANTOR_HAS_MSG
+    if (messageBox != nullptr)
+        messageBox->setBounds (getLocalBounds());
+#endif
+}
+
+void MainComp::CornerActH (int proposedHeight)
+{
+    const auto m = metricsOf (controllerState);
+    int mode = Corner::released;
+
+#if VANTOR_HAS_PANEL
+    // Under the bank browser only the title bar shows: nothing to fit.
+    if (panel == nullptr || banksShown)
+        return;
+    mode = panel->getCorner().getMode();
+    if (mode == Corner::pressedLeft)
+        return;
+    panel->hideFlash();
+    panel->scrollToStart();
+#endif
+
+    const auto fit = fitCorner (proposedHeight, mode, m);
+
+#if VANTOR_HAS_PANEL
+    setPanelBounds (getWidth(), fit.panelHeight);
+    if (fit.rescale)
+        panel->ScaleEditor (fit.scale);
+    panel->Set_Scroll();
+    panel->getCorner().setPercent ((int) (fit.scale * 100.0f));
+#endif
+    panelHeightNoKeys = fit.panelHeight;
+
+    const float scale = windowScale (getWidth(), m);
+    placeKeyboard (scale, fit.panelHeight);
+
+    // A horizontal window taller than its content shrinks to it. The resize
+    // comes back through resized(), which does not lay out again while this runs.
+    const int fitted = fittedWindowHeight (getHeight(), fit.panelHeight, getKeyboardHeight(), m);
+    if (fitted != getHeight() && fitted >= m.minHeight)
+    {
+        const juce::ScopedValueSetter<bool> layingOut (inLayout, true);
+        if (auto* editor = getParentComponent())
+            editor->setSize (editor->getWidth(), fitted);
+        else
+            setSize (getWidth(), fitted);
+    }
+
+    if (mode == Corner::released && ! inLayout)
+        storeGeometry();
+}
+
+void MainComp::storeGeometry()
+{
+    auto& s = controllerState;
+    if (! s.windowBuilt || cleanedUp)
+        return;
+
+    const auto m = metricsOf (s);
+    const float scale = windowScale (getWidth(), m);
+
+    s.setINI_int32Val (Keys::windowWidth, getWidth());
+    s.setINI_int32Val (Keys::windowHeight, getHeight());
+    s.setINI_int32Val (Keys::windowScale, (int) (scale * 1000.0f));
+
+#if VANTOR_HAS_KEYBOARD
+    if (keyboard != nullptr)
+    {
+        s.setINI_int32Val (Keys::keyboardX, keyboard->getX());
+        s.setINI_int32Val (Keys::keyboardY, keyboard->getY());
+        s.setINI_int32Val (Keys::keyboardWidth, keyboard->getWidth());
+        s.setINI_int32Val (Keys::keyboardHeight, keyboard->getHeight());
+    }
+#endif
+
+    // The panel's own size only while it shows whole: under the bank browser
+    // it is the title bar alone, which is no size to reopen with.
+    const int panelHeight = panelBottom();
+    if (panelGeometryWorthStoring (panelHeight, banksShown, m))
+    {
+        s.setINI_int32Val (Keys::panelWidth, getWidth());
+        s.setINI_int32Val (Keys::panelHeight, panelHeight);
+        s.set_EditScale (fitCorner (panelHeight, Corner::released, m).scale);
+    }
+}
+
+//==============================================================================
+void MainComp::showViewMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&VantorLookAndFeel::instance());
+    menu.addItem (1, "Horizontal Editing Panel");
+    menu.addItem (2, "Vertical Editing Panel");
+
+    auto options = juce::PopupMenu::Options();
+#if VANTOR_HAS_PANEL
+    if (panel != nullptr)
+        if (auto* view = panel->getAppBar().getButton (808))
+            options = options.withTargetComponent (view);
+#endif
+
+    menu.showMenuAsync (options, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    {
+        if (safe != nullptr)
+            safe->viewStyleChosen (item);
+    });
+}
+
+void MainComp::viewStyleChosen (int item)
+{
+    auto& s = controllerState;
+    if ((item != 1 && item != 2) || (item == 1) == s.is_HOR())
+        return;
+
+    s.set_EditStyle (item == 1 ? 1 : 0);
+    deletePanel();
+    set_EDIT_X();
+    Display_Program();
+
+    // The new style's full panel and keyboard, within the new limits.
+    const auto m = metricsOf (s);
+    const int w = juce::jlimit (m.minWidth, m.maxWidth, getWidth());
+    if (getParentComponent() == nullptr)
+        setSize (w, m.maxHeight);
+    ResizePanels();
+
+    // The editor reapplies its limits and the new size.
+    sendSynchronousChangeMessage();
+}

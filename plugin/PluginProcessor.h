@@ -99,6 +99,8 @@ private:
     void postNote (const juce::uint8* data);
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // A parameter value that came from the instrument.
+    void applyInstrumentChange (int index, int value);
     // Tells the host every parameter's value after the whole edit buffer
     // changed, without a gesture and without applying the values again.
     void notifyHostOfAllValues();

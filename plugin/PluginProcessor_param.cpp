@@ -246,5 +246,24 @@ void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 
     for (const auto& [index, value] : controllerState.getHandler().takeChanges())
         if (index <= 999)
-            ParValueChanged (index, value);
+            applyInstrumentChange (index, value);
+}
+
+void VantorAudioProcessor::applyInstrumentChange (int index, int value)
+{
+    // A value the instrument sent is stored and shown before the host is
+    // told: the host path then finds it in the edit buffer and does not send
+    // it back to the instrument.
+    const auto& params = controllerState.params;
+    if (index >= 0 && index < ObjProgramClass::numEditParams && params.hostOfParamIndex (index) >= 0)
+    {
+        const int v = params.denormalise (index, params.normalise (index, value));
+        if (controllerState.Program_Param_Get (index) != v)
+        {
+            controllerState.Program_Param_Set (index, v);
+            controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, v));
+        }
+    }
+
+    ParValueChanged (index, value);
 }

@@ -92,6 +92,13 @@ void KeyBrd::releaseAll()
     velocity.release();
 }
 
+void KeyBrd::visibilityChanged()
+{
+    // A hidden keyboard cannot be released by the mouse.
+    if (! isVisible())
+        releaseAll();
+}
+
 void KeyBrd::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     // A new octave: the held keys end the notes they sent.

@@ -64,6 +64,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

@@ -70,12 +70,6 @@ void KeyOverlay::focusLost (FocusChangeType)
     release();
 }
 
-void KeyOverlay::visibilityChanged()
-{
-    if (! isVisible())
-        release();
-}
-
 //==============================================================================
 PianoPad::PianoPad (MidiCntrState& state, StsResor& resources)
 {

@@ -32,7 +32,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void focusLost (FocusChangeType) override;
-    void visibilityChanged() override;
 
 private:
     PianoPad& pad;

@@ -65,7 +65,7 @@ void VelIndClass::paint (juce::Graphics& g)
         g.drawHorizontalLine ((int) ty, slot.getRight() + 2.0f * s, slot.getRight() + 6.0f * s);
     }
 
-    const auto textArea = juce::Rectangle<float> (38.0f * s, 0.0f, 32.0f * s, (float) designHeight * s);
+    const auto textArea = juce::Rectangle<float> (41.0f * s, 0.0f, 29.0f * s, (float) designHeight * s);
     g.setColour (juce::Colour (0xfff0e5e5));
     g.setFont (VantorFonts::list (11.0f * s, juce::Font::bold));
     g.drawText ("VEL", textArea.withHeight (18.0f * s).withY (4.0f * s), juce::Justification::centred, false);

@@ -14,6 +14,7 @@ namespace
     const juce::Colour outlineColour { 0xfff0f0f0 };
     const juce::Colour titleColour { 0xfff0f0f0 };
     const juce::Colour labelColour { 0xffb9b9b9 };
+    const juce::Colour captionColour { 0xffd6d6d6 };
     constexpr float parkedX = -20000.0f;
 }
 
@@ -194,9 +195,12 @@ void GroupClass::EnvelopeAction (Envel* editor)
 
     if (editor->action == Envel::actionValues)
     {
+        // Only the stages the edit moved: each change is a message to the
+        // instrument and a host gesture.
         for (int stage = 0; stage < 4; ++stage)
             if (auto* c = findControl (PanelLayout::envelopeStageParameter (section, stage)))
-                c->Action_Change (juce::roundToInt (editor->getValue (stage)), true);
+                if (const auto v = juce::roundToInt (editor->getValue (stage)); v != c->getValue())
+                    c->Action_Change (v, true);
     }
     else if (editor->action == Envel::actionFlash)
     {
@@ -338,6 +342,22 @@ void GroupClass::paintArt (juce::Graphics& g)
             Pictures::draw (g, Picture::emblem, emblem.withSizeKeepingCentre (juce::jmin (emblem.getWidth(), emblem.getHeight() * 2.0f),
                                                                               emblem.getHeight()), {}, 0.73f);
         }
+    }
+
+    // The caption of each knob, LED switch and value box under it; the
+    // other styles letter their own. PARAM 1 keeps its caption while the
+    // synced time stands in its place.
+    g.setColour (captionColour);
+    g.setFont (VantorFonts::panel (10.5f * s, juce::Font::bold));
+    for (const auto& c : controls)
+    {
+        const auto style = c->getStyle();
+        if ((style != 3 && style != 101 && style != 0) || c->getCaption().isEmpty())
+            continue;
+        const auto r = c->getDesignRect();
+        const auto below = style == 3 ? r.getBottom() - 1.0f : r.getBottom();
+        g.drawText (c->getCaption(), juce::Rectangle<float> (r.getX() - 8.0f, below, r.getWidth() + 16.0f, 11.0f) * s,
+                    juce::Justification::centred, false);
     }
 
     for (const auto& label : PanelLayout::labelsOf (section, horizontal))

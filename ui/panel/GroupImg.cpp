@@ -46,7 +46,12 @@ void GroupImg::paint (juce::Graphics& g)
         g.drawImage (picture, getLocalBounds().toFloat());
 }
 
-void GroupImg::mouseDown (const juce::MouseEvent&)
+void GroupImg::press()
 {
     sendSynchronousChangeMessage();
+}
+
+void GroupImg::mouseDown (const juce::MouseEvent&)
+{
+    press();
 }

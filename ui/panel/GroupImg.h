@@ -21,6 +21,9 @@ public:
     void hideMe();
     bool isShown() const { return shown; }
 
+    // A press: reports to the panel (the last act).
+    void press();
+
     void timerCallback() override;
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;

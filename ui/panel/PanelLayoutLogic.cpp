@@ -270,8 +270,8 @@ std::vector<Label> labelsOf (int section, bool horizontal)
     switch (section)
     {
         case 1:  return { { "SLOP", 398, 1, 65, 12, true } };
-        case 6:  return horizontal ? std::vector<Label> { { "EFFECTS", 278, 86, 30, 10, false } }
-                                   : std::vector<Label> { { "EFFECTS", 322, 86, 36, 10, false } };
+        case 6:  return horizontal ? std::vector<Label> { { "EFFECTS", 500, 1, 66, 12, true } }
+                                   : std::vector<Label> { { "EFFECTS", 594, 1, 66, 12, true } };
         case 7:  return horizontal ? std::vector<Label> { { "FILTER", 580, 16, 56, 11, false } }
                                    : std::vector<Label> { { "FILTER", 518, 16, 56, 11, false } };
         case 8:  return horizontal ? std::vector<Label> { { "FILTER", 360, 16, 52, 11, false } }

@@ -12,15 +12,35 @@
 
 namespace
 {
-    // Deletes the overlay from inside its report, as the editor does.
+    // Listens to an overlay's buttons as the editor does, records what each
+    // report answers and may delete the overlay from inside the report.
     template <typename Overlay>
-    struct DeletingOwner : juce::ChangeListener
+    struct Owner : juce::ChangeListener
     {
-        explicit DeletingOwner (std::unique_ptr<Overlay> o) : overlay (std::move (o)) { overlay->addChangeListener (this); }
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++reports; overlay.reset(); }
+        Owner (std::unique_ptr<Overlay> o, std::initializer_list<StsBut*> buttons, bool deleteOnReport = false)
+            : overlay (std::move (o)), deleting (deleteOnReport)
+        {
+            for (auto* b : buttons)
+                b->addChangeListener (this);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override
+        {
+            if constexpr (requires { overlay->answerOf (source); })
+                answers.push_back (overlay->answerOf (source));
+            else
+                answers.push_back (source == &overlay->getCancelButton() ? OverlayBox::answerCancel : OverlayBox::answerNone);
+            if (deleting)
+                overlay.reset();
+        }
+
         std::unique_ptr<Overlay> overlay;
-        int reports = 0;
+        bool deleting;
+        std::vector<int> answers;
     };
+
+    template <typename Overlay, typename... Args>
+    std::unique_ptr<Overlay> make (Args&&... args) { return std::make_unique<Overlay> (std::forward<Args> (args)...); }
 
     // A stand-in for the editor under an overlay, so the dimming shows.
     struct Backdrop : juce::Component
@@ -63,8 +83,9 @@ TEST (ProgBar, ClampsTheValueAndFillsThreePixelsPerStep)
         EXPECT_EQ (bar.getText(), "U1:" + juce::String (c.given));
     }
 
-    EXPECT_EQ (ProgBar::fillWidthFor (5, 0, 10), 150) << "other ranges fill the same 300";
-    EXPECT_EQ (ProgBar::fillWidthFor (5, 5, 5), 0) << "an empty range divides by nothing";
+    EXPECT_EQ (ProgBar::fillWidthFor (99, 0, 99), 297);
+    EXPECT_EQ (ProgBar::fillWidthFor (500, 0, 1000), 384) << "never wider than the track";
+    EXPECT_EQ (ProgBar::fillWidthFor (5, 5, 5), 15) << "a range of one value";
     EXPECT_EQ (ProgBar (10, 20, 99, 800, 400).getValue(), 20) << "the start value is clamped too";
 }
 
@@ -76,37 +97,58 @@ TEST (ProgBar, CaptionsOfTheBanks)
         EXPECT_EQ (ProgBar::captionFor (c.bank, c.program), c.caption);
 }
 
-TEST (ProgBar, CancelReportsAndTheOwnerMayDeleteIt)
+TEST (Overlays, TheOwnerMayDeleteTheOverlayFromAButtonReport)
 {
-    DeletingOwner<ProgBar> owner (std::make_unique<ProgBar> (0, 100, 0, 800, 500));
-    auto& cancel = owner.overlay->getCancelButton();
-    cancel.press();
-    cancel.releaseAt (-1, 5);
-    EXPECT_EQ (owner.reports, 0) << "released outside the button";
-    ASSERT_NE (owner.overlay, nullptr);
-
-    cancel.click();
-    EXPECT_EQ (owner.reports, 1);
-    EXPECT_EQ (owner.overlay, nullptr);
+    {
+        auto bar = make<ProgBar> (0, 100, 0, 800, 500);
+        auto& cancel = bar->getCancelButton();
+        Owner<ProgBar> owner (std::move (bar), { &cancel }, true);
+        cancel.press();
+        cancel.releaseAt (-1, 5);
+        EXPECT_TRUE (owner.answers.empty()) << "released outside the button";
+        cancel.click();
+        EXPECT_EQ (owner.answers, (std::vector<int> { OverlayBox::answerCancel }));
+        EXPECT_EQ (owner.overlay, nullptr);
+    }
+    {
+        auto box = make<MsgCont> (true, true, "x", 800, 500);
+        auto& ok = box->getOkButton();
+        auto& cancel = box->getCancelButton();
+        Owner<MsgCont> owner (std::move (box), { &ok, &cancel }, true);
+        ok.click();
+        EXPECT_EQ (owner.answers, (std::vector<int> { OverlayBox::answerOk }));
+        EXPECT_EQ (owner.overlay, nullptr);
+    }
+    {
+        auto dialog = make<UpdHostCont> (3, "x", 800, 500);
+        auto& ok = dialog->getOkButton();
+        auto& cancel = dialog->getCancelButton();
+        Owner<UpdHostCont> owner (std::move (dialog), { &ok, &cancel }, true);
+        cancel.click();
+        EXPECT_EQ (owner.answers, (std::vector<int> { OverlayBox::answerCancel }));
+        EXPECT_EQ (owner.overlay, nullptr);
+    }
 }
 
 TEST (MsgCont, OneOrTwoButtons)
 {
     for (const bool showCancel : { false, true })
     {
-        MsgCont box (true, showCancel, "Bank received", 1000, 600);
-        ChangeRecorder reports (box, [&] { return box.answer; });
+        auto made = make<MsgCont> (true, showCancel, "Bank received", 1000, 600);
+        auto& ok = made->getOkButton();
+        auto& cancel = made->getCancelButton();
+        Owner<MsgCont> owner (std::move (made), { &ok, &cancel });
+        const auto& box = *owner.overlay;
         EXPECT_EQ (box.getBox(), juce::Rectangle<int> (270, 250, 460, 100));
-        EXPECT_EQ (box.getOkButton().getBounds(), juce::Rectangle<int> (638, 314, 60, 24));
-        EXPECT_EQ (box.getCancelButton().getBounds(), juce::Rectangle<int> (550, 314, 60, 24));
-        EXPECT_EQ (box.getCancelButton().isVisible(), showCancel);
-        EXPECT_EQ (box.answer, OverlayBox::answerNone);
+        EXPECT_EQ (ok.getBounds(), juce::Rectangle<int> (638, 314, 60, 24));
+        EXPECT_EQ (cancel.getBounds(), juce::Rectangle<int> (550, 314, 60, 24));
+        EXPECT_EQ (cancel.isVisible(), showCancel);
 
-        box.getCancelButton().click();
-        box.getOkButton().click();
+        cancel.click();
+        ok.click();
         const std::vector<int> expected = showCancel ? std::vector<int> { OverlayBox::answerCancel, OverlayBox::answerOk }
-                                                     : std::vector<int> { OverlayBox::answerOk };
-        EXPECT_EQ (reports.seen, expected) << "cancel shown: " << showCancel;
+                                                     : std::vector<int> { OverlayBox::answerNone, OverlayBox::answerOk };
+        EXPECT_EQ (owner.answers, expected) << "cancel shown: " << showCancel;
     }
 }
 
@@ -122,9 +164,9 @@ TEST (MsgCont, OnlyAModalBoxTakesClicksOutsideItsFrame)
 TEST (UpdHostCont, FollowsTheHostOnlyWithinItsHundredSlots)
 {
     UpdHostCont dialog (5, "Brass Stab", 1000, 600);
-    ChangeRecorder reports (dialog, [&] { return dialog.answer == OverlayBox::answerOk ? dialog.slot : -1; });
     EXPECT_EQ (dialog.getBox(), juce::Rectangle<int> (250, 200, 500, 200));
     EXPECT_EQ (dialog.getOkButton().getBounds(), juce::Rectangle<int> (618, 364, 60, 24));
+    EXPECT_EQ (dialog.getCancelButton().getBounds(), juce::Rectangle<int> (530, 364, 60, 24));
     EXPECT_EQ (dialog.getSlotText(), "5: Brass Stab");
 
     // The host changes its program while the dialog is open.
@@ -142,10 +184,9 @@ TEST (UpdHostCont, FollowsTheHostOnlyWithinItsHundredSlots)
         EXPECT_EQ (dialog.getSlotText(), s.shown) << s.slot;
         EXPECT_EQ (dialog.slot, s.kept) << s.slot;
     }
-
-    dialog.getOkButton().click();
-    dialog.getCancelButton().click();
-    EXPECT_EQ (reports.seen, (std::vector<int> { 0, -1 }));
+    EXPECT_EQ (dialog.answerOf (&dialog.getOkButton()), OverlayBox::answerOk);
+    EXPECT_EQ (dialog.answerOf (&dialog.getCancelButton()), OverlayBox::answerCancel);
+    EXPECT_EQ (dialog.answerOf (nullptr), OverlayBox::answerNone);
 }
 
 TEST (UpdHostCont, OkWithoutAValidSlotDoesNothing)
@@ -153,15 +194,15 @@ TEST (UpdHostCont, OkWithoutAValidSlotDoesNothing)
     for (const int slot : { 100, -1, 12345 })
     {
         UpdHostCont dialog (slot, "Nowhere", 1000, 600);
-        ChangeRecorder reports (dialog, [&] { return dialog.answer; });
-        EXPECT_EQ (dialog.slot, -1);
+        EXPECT_EQ (dialog.slot, -1) << slot;
         EXPECT_TRUE (dialog.getSlotText().isEmpty());
-        EXPECT_FALSE (dialog.getOkButton().isEnabled());
+        EXPECT_FALSE (dialog.getOkButton().isEnabled()) << "a click cannot reach it";
+        EXPECT_EQ (dialog.answerOf (&dialog.getOkButton()), OverlayBox::answerNone);
+        EXPECT_EQ (dialog.answerOf (&dialog.getCancelButton()), OverlayBox::answerCancel);
 
-        dialog.getOkButton().click();
-        EXPECT_EQ (reports.count, 0) << slot;
-        dialog.getCancelButton().click();
-        EXPECT_EQ (reports.seen, (std::vector<int> { OverlayBox::answerCancel })) << slot;
+        dialog.SetPatchIndex (7, "Found");
+        EXPECT_TRUE (dialog.getOkButton().isEnabled());
+        EXPECT_EQ (dialog.answerOf (&dialog.getOkButton()), OverlayBox::answerOk);
     }
 }
 

@@ -6,15 +6,7 @@ MsgCont::MsgCont (bool isModal, bool showCancel, juce::String message, int W, in
     addAndMakeVisible (okButton);
     addChildComponent (cancelButton);
     cancelButton.setVisible (showCancel);
-    okButton.addChangeListener (this);
-    cancelButton.addChangeListener (this);
     setBounds (0, 0, W, H);
-}
-
-MsgCont::~MsgCont()
-{
-    okButton.removeChangeListener (this);
-    cancelButton.removeChangeListener (this);
 }
 
 juce::Rectangle<int> MsgCont::getBox() const
@@ -34,15 +26,13 @@ bool MsgCont::hitTest (int x, int y)
     return modal || getBox().contains (x, y);
 }
 
-void MsgCont::changeListenerCallback (juce::ChangeBroadcaster* source)
+int MsgCont::answerOf (const juce::ChangeBroadcaster* source) const
 {
     if (source == &okButton)
-        answer = OverlayBox::answerOk;
-    else if (source == &cancelButton && cancelButton.isVisible())
-        answer = OverlayBox::answerCancel;
-    else
-        return;
-    sendSynchronousChangeMessage();
+        return OverlayBox::answerOk;
+    if (source == &cancelButton && cancelButton.isVisible())
+        return OverlayBox::answerCancel;
+    return OverlayBox::answerNone;
 }
 
 void MsgCont::paint (juce::Graphics& g)

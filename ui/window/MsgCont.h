@@ -6,17 +6,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A one-line notice over the whole editor with OK and, when asked, CANCEL.
-// The owner listens to the box itself: a button sets `answer`
-// (OverlayBox::answerOk / answerCancel) and the box reports, as its last act.
-// A modal box takes every click on the editor; a box that is not modal lets
-// clicks outside its frame through to the editor below.
-class MsgCont : public juce::Component,
-                public juce::ChangeBroadcaster,
-                private juce::ChangeListener
+// The owner listens to the two buttons (and may delete the box from that
+// call); answerOf tells it what a report means. A modal box takes every click
+// on the editor; a box that is not modal lets clicks outside its frame
+// through to the editor below.
+class MsgCont : public juce::Component
 {
 public:
     MsgCont (bool modal, bool showCancel, juce::String text, int W, int H);
-    ~MsgCont() override;
 
     StsBut& getOkButton() { return okButton; }
     StsBut& getCancelButton() { return cancelButton; }
@@ -24,7 +21,9 @@ public:
     bool isModalBox() const { return modal; }
     juce::Rectangle<int> getBox() const;
 
-    int answer = OverlayBox::answerNone;
+    // What a report from `source` answers: OverlayBox::answerOk for OK,
+    // answerCancel for a shown CANCEL, answerNone for anything else.
+    int answerOf (const juce::ChangeBroadcaster* source) const;
 
     static constexpr int boxWidth = 460, boxHeight = 100;
 
@@ -33,8 +32,6 @@ public:
     bool hitTest (int x, int y) override;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
     const bool modal;
     const juce::String text;
     StsBut okButton { "OK", OverlayBox::answerOk, 0 };

@@ -7,21 +7,13 @@ ProgBar::ProgBar (int min, int max, int startValue, int W, int H)
       value (juce::jlimit (minimum, maximum, startValue))
 {
     addAndMakeVisible (cancelButton);
-    cancelButton.addChangeListener (this);
     setBounds (0, 0, W, H);
-}
-
-ProgBar::~ProgBar()
-{
-    cancelButton.removeChangeListener (this);
 }
 
 int ProgBar::fillWidthFor (int v, int min, int max)
 {
-    if (max <= min)
-        return 0;
-    v = juce::jlimit (min, max, v);
-    return (int) ((juce::int64) fullFill * (v - min) / (max - min));
+    const auto clamped = (juce::int64) juce::jlimit (juce::jmin (min, max), juce::jmax (min, max), v);
+    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) trackWidth, clamped * 3);
 }
 
 juce::String ProgBar::captionFor (int bank, int program)
@@ -54,14 +46,6 @@ void ProgBar::resized()
 {
     const auto box = getBox();
     cancelButton.InitializeMe (box.getX() + 319, box.getY() + 40, 60, 24, true);
-}
-
-void ProgBar::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source != &cancelButton)
-        return;
-    cancelled = true;
-    sendSynchronousChangeMessage();
 }
 
 void ProgBar::paint (juce::Graphics& g)

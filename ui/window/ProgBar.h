@@ -4,16 +4,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The progress bar of a bank transfer, laid over the whole editor with a
-// CANCEL button. The owner listens to the bar itself: a CANCEL press sets
-// `cancelled` and reports, as the bar's last act.
-class ProgBar : public juce::Component,
-               public juce::ChangeBroadcaster,
-               private juce::ChangeListener
+// The progress bar of a bank transfer, laid over the whole editor (keep its
+// bounds equal to the editor's) with a CANCEL button. The owner listens to
+// the CANCEL button and may delete the bar from that call.
+class ProgBar : public juce::Component
 {
 public:
     ProgBar (int minimum, int maximum, int value, int W, int H);
-    ~ProgBar() override;
 
     // Clamps the value to the range, shows the text, and sets the fill.
     void ValueChanged (int newValue, juce::String newText);
@@ -26,24 +23,19 @@ public:
     int getFillWidth() const { return fillWidthFor (value, minimum, maximum); }
     juce::Rectangle<int> getBox() const;
 
-    // The fill: 3 pixels per step of a 0-100 range (300 when full), any range
-    // spread over the same 300; 0 for an empty range.
+    // The fill: 3 pixels per step of the clamped value, never wider than the track.
     static int fillWidthFor (int value, int minimum, int maximum);
     // "U1:1" .. "U5:100" for the user banks 0-4, "F1:1" .. "F5:100" for the
     // factory banks 5-9.
     static juce::String captionFor (int bank, int program);
 
     static constexpr int boxWidth = 400, boxHeight = 40;
-    static constexpr int trackWidth = 384, barHeight = 24, fullFill = 300;
-
-    bool cancelled = false;
+    static constexpr int trackWidth = 384, barHeight = 24;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
     const int minimum, maximum;
     int value;
     juce::String text;

@@ -4,17 +4,9 @@ UpdHostCont::UpdHostCont (int initialSlot, juce::String name, int W, int H)
 {
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
-    okButton.addChangeListener (this);
-    cancelButton.addChangeListener (this);
     okButton.setEnabled (false);   // until a valid slot is given
     SetPatchIndex (initialSlot, std::move (name));
     setBounds (0, 0, W, H);
-}
-
-UpdHostCont::~UpdHostCont()
-{
-    okButton.removeChangeListener (this);
-    cancelButton.removeChangeListener (this);
 }
 
 void UpdHostCont::SetPatchIndex (int newSlot, juce::String name)
@@ -39,15 +31,13 @@ void UpdHostCont::resized()
     cancelButton.InitializeMe (box.getX() + 280, box.getY() + 164, 60, 24, true);
 }
 
-void UpdHostCont::changeListenerCallback (juce::ChangeBroadcaster* source)
+int UpdHostCont::answerOf (const juce::ChangeBroadcaster* source) const
 {
     if (source == &okButton && isHostSlot (slot))
-        answer = OverlayBox::answerOk;
-    else if (source == &cancelButton)
-        answer = OverlayBox::answerCancel;
-    else
-        return;
-    sendSynchronousChangeMessage();
+        return OverlayBox::answerOk;
+    if (source == &cancelButton)
+        return OverlayBox::answerCancel;
+    return OverlayBox::answerNone;
 }
 
 void UpdHostCont::paint (juce::Graphics& g)

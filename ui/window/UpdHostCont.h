@@ -7,17 +7,14 @@
 
 // Asks whether the edit buffer should overwrite the host's current program
 // slot, and follows the host while it is open (SetPatchIndex). Only host
-// slots 0 to 99 are accepted: another slot is ignored, and OK without a valid
-// slot does nothing. The owner listens to the dialog itself: a button sets
-// `answer` (OverlayBox::answerOk / answerCancel) and the dialog reports, as
-// its last act; on OK `slot` is the slot to write.
-class UpdHostCont : public juce::Component,
-                    public juce::ChangeBroadcaster,
-                    private juce::ChangeListener
+// slots 0 to 99 are accepted: another slot is ignored, and without a valid
+// slot the OK button is disabled and answerOf never says OK. The owner
+// listens to the two buttons (and may delete the dialog from that call); on
+// answerOk it writes `slot`.
+class UpdHostCont : public juce::Component
 {
 public:
     UpdHostCont (int slot, juce::String name, int W, int H);
-    ~UpdHostCont() override;
 
     // Shows "<slot>: <name>"; ignored for a slot outside 0 to 99.
     void SetPatchIndex (int newSlot, juce::String name);
@@ -29,8 +26,11 @@ public:
 
     static bool isHostSlot (int s) { return s >= 0 && s < 100; }
 
+    // What a report from `source` answers: OverlayBox::answerOk for OK while
+    // the slot is valid, answerCancel for CANCEL, answerNone for anything else.
+    int answerOf (const juce::ChangeBroadcaster* source) const;
+
     int slot = -1;          // -1 until a valid slot was given
-    int answer = OverlayBox::answerNone;
 
     static constexpr int boxWidth = 500, boxHeight = 200;
 
@@ -38,8 +38,6 @@ public:
     void resized() override;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
     juce::String slotText;
     StsBut okButton { "OK", OverlayBox::answerOk, 0 };
     StsBut cancelButton { "CANCEL", OverlayBox::answerCancel, 0 };

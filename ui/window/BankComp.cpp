@@ -44,7 +44,7 @@ BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
 
     for (int j = 0; j < numCategoryButtons; ++j)
     {
-        categoryButtons.push_back (std::make_unique<StsBut> (j == 0 ? juce::String ("-----") : ObjProgramClass::Category (j), j));
+        categoryButtons.push_back (std::make_unique<StsBut> (j == 0 ? juce::String ("-----") : ObjProgramClass::Category (j), j, 1));
         addChildComponent (*categoryButtons.back());
         categoryButtons.back()->setVisible (j < visibleCategoryButtons);
         categoryButtons.back()->addChangeListener (this);
@@ -105,10 +105,21 @@ void BankComp::showCurrent()
     lightTab (bank);
 }
 
+// The lit button names the view: a bank tab, or a category button.
 void BankComp::lightTab (int bank)
 {
     for (int k = 0; k < numTabs; ++k)
         tabs[(size_t) k]->SetValue (k == bank);
+    for (auto& b : categoryButtons)
+        b->SetValue (false);
+}
+
+void BankComp::lightCategory (int category)
+{
+    for (auto& t : tabs)
+        t->SetValue (false);
+    for (int j = 0; j < numCategoryButtons; ++j)
+        categoryButtons[(size_t) j]->SetValue (j == category);
 }
 
 void BankComp::report (int newCommand)
@@ -123,6 +134,7 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (source == categoryButtons[(size_t) j].get())
         {
             grid->Populate (GridLogic::modeCategory, j);
+            lightCategory (j);
             return;
         }
 

@@ -70,6 +70,7 @@ public:
 private:
     void report (int newCommand);
     void lightTab (int bank);
+    void lightCategory (int category);
 
     MidiCntrState& state;
     StsResor& resources;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -56,6 +57,88 @@ TEST (Pictures, EveryPictureHasItsDesignSizeAndDoubleAtScaleTwo)
         ASSERT_GT (size.getHeight(), 0) << "picture " << i;
         EXPECT_EQ (Pictures::get (id, 1).getBounds(), size) << "picture " << i;
         EXPECT_EQ (Pictures::get (id, 2).getBounds(), size * 2) << "picture " << i;
+    }
+}
+
+namespace
+{
+    int brightness (juce::Colour c) { return juce::jmax (c.getRed(), c.getGreen(), c.getBlue()); }
+
+    // The brightest of the pixels touching a point of a picture.
+    int brightnessNear (const juce::Image& image, float x, float y)
+    {
+        int best = 0;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                best = juce::jmax (best, brightness (image.getPixelAt ((int) x + dx, (int) y + dy)));
+        return best;
+    }
+}
+
+TEST (Pictures, KnobPointerTurnsThreeHundredDegreesAcrossTheFrames)
+{
+    const auto& strip = Pictures::get (Picture::knobStrip, 1);
+    for (int frame : { 0, 6, 7, 18, 19, 30, 42, 54, 55, 60 })
+    {
+        const float degrees = -150.0f + 5.0f * (float) frame;
+        const float x = (float) Pictures::knobFrameSourceX (frame) + 20.0f, y = 19.0f;
+        for (const float r : { 6.0f, 10.0f })
+        {
+            const float a = juce::degreesToRadians (degrees);
+            EXPECT_GT (brightnessNear (strip, x + r * std::sin (a) - 0.5f, y - r * std::cos (a) - 0.5f), 200)
+                << "frame " << frame << ": no pointer at " << degrees << " degrees, radius " << r;
+            const float b = juce::degreesToRadians (degrees + 180.0f);
+            EXPECT_LT (brightnessNear (strip, x + r * std::sin (b) - 0.5f, y - r * std::cos (b) - 0.5f), 140)
+                << "frame " << frame << ": bright opposite the pointer";
+        }
+    }
+}
+
+TEST (Pictures, LitLedsGlowAndUnlitOnesStayDark)
+{
+    const struct { Picture lit, unlit; } pairs[] = {
+        { Picture::ledOn, Picture::ledOff }, { Picture::ledSmallOn, Picture::ledSmallOff },
+        { Picture::seqLedOn, Picture::seqLedOff }, { Picture::buttonLedOn, Picture::buttonLedOff },
+    };
+    for (int scale : { 1, 2 })
+        for (const auto& pair : pairs)
+        {
+            const auto& lit = Pictures::get (pair.lit, scale);
+            const auto& unlit = Pictures::get (pair.unlit, scale);
+            const int cx = lit.getWidth() / 2, cy = lit.getHeight() / 2;
+            EXPECT_GT (lit.getPixelAt (cx, cy).getRed(), 220) << "picture " << (int) pair.lit << " at " << scale;
+            EXPECT_LT (brightness (unlit.getPixelAt (cx, cy)), 110) << "picture " << (int) pair.unlit << " at " << scale;
+            // The halo reaches beyond the lens; an unlit lens has none.
+            const int edgeX = lit.getWidth() / 10, edgeY = cy;
+            EXPECT_GT (lit.getPixelAt (edgeX, edgeY).getAlpha(), unlit.getPixelAt (edgeX, edgeY).getAlpha())
+                << "picture " << (int) pair.lit << " at " << scale;
+        }
+}
+
+TEST (Pictures, DrawUsesTheDoubleImageOnAHighDensityContext)
+{
+    // A knob frame drawn at its design size into a 2x context must be the 2x
+    // picture itself, not the 1x one enlarged; at 1x it is the 1x picture.
+    const int frame = 7, sourceX = Pictures::knobFrameSourceX (frame), size = Pictures::knobFrameSize;
+    for (int scale : { 1, 2 })
+    {
+        juce::Image target (juce::Image::ARGB, size * scale, size * scale, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (target);
+            g.addTransform (juce::AffineTransform::scale ((float) scale));
+            Pictures::draw (g, Picture::knobStrip, { 0.0f, 0.0f, (float) size, (float) size },
+                            { (float) sourceX, 0.0f, (float) size, (float) size });
+        }
+        const auto& source = Pictures::get (Picture::knobStrip, scale);
+        int worst = 0;
+        for (int y = 0; y < target.getHeight(); ++y)
+            for (int x = 0; x < target.getWidth(); ++x)
+            {
+                const auto a = target.getPixelAt (x, y), b = source.getPixelAt (sourceX * scale + x, y);
+                worst = std::max ({ worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                      std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+            }
+        EXPECT_LE (worst, 2) << "scale " << scale;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsCont.h"
 #include "ui/panel/StsResor.h"
+#include "ui/panel/jCont.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,10 @@ TEST_F (Control, ADragIsOneHostGestureEndingAfterTheRelease)
     EXPECT_EQ (state.Program_Param_Get (19), 70);
     EXPECT_FLOAT_EQ (hostValue (19), 70.0f / 164.0f);
     EXPECT_EQ (knob->getKnobFrame(), 26);   // round (70 * 60 / 164)
+
+    // A pause in the drag, with the message loop running, keeps the gesture open.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_TRUE (host.ended.empty());
 
     knob->dragTo ({ 68, 0 });
     knob->dragTo ({ 68, 0 });    // no movement, no change
@@ -428,4 +433,75 @@ TEST_F (Control, EveryStyleAsDrawn)
 
     gallery.scaleTo (0.534f);
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 1.0f), "control_styles_small"));
+}
+
+//==============================================================================
+TEST (DetachedControl, ReportsEachGestureWithItsCodeAndStoresNothing)
+{
+    StsResor resources;
+    struct Report { int code, pending, shown; };
+    struct Owner : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* b) override
+        {
+            auto& c = *static_cast<jCont*> (b);
+            reports.push_back ({ c.actionCode, c.pendingValue, c.getValue() });
+        }
+        std::vector<Report> reports;
+    } owner;
+
+    jCont knob (resources);
+    knob.InitializeMe (40, "LEVEL", 10, 30, 76, 66, 0, 127, 3, 0);
+    knob.addChangeListener (&owner);
+    EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (10, 14, 76, 66));   // 16 above the given top
+    EXPECT_EQ (knob.getValueText(), "40");
+
+    knob.pressAt ({ 30, 30 });
+    knob.dragTo ({ 40, 30 });    // one pixel per step here
+    knob.dragTo ({ 30, 30 });    // back at the shown value: no report
+    knob.releaseAt ({ 30, 30 });
+    knob.pressAt ({ 30, 30 }, true);
+    ASSERT_EQ (owner.reports.size(), 3u);
+    EXPECT_EQ (owner.reports[0].code, 67);
+    EXPECT_EQ (owner.reports[1].code, 1);
+    EXPECT_EQ (owner.reports[1].pending, 50);
+    EXPECT_EQ (owner.reports[1].shown, 40);   // the owner decides what is shown
+    EXPECT_EQ (owner.reports[2].code, 100);
+
+    knob.ValueChanged (50, "50");
+    EXPECT_EQ (knob.getValue(), 50);
+
+    jCont small (resources);
+    small.InitializeMe (2, "", 0, 16, 76, 66, 0, 12, 3, 0);
+    small.addChangeListener (&owner);
+    small.pressAt ({ 30, 30 });
+    small.dragTo ({ 45, 15 });   // 30 pixels at 15 per step
+    EXPECT_EQ (owner.reports.back().code, 1);
+    EXPECT_EQ (owner.reports.back().pending, 4);
+
+    jCont box (resources);
+    box.InitializeMe (0, "MIDI Clock Select", 0, 16, 120, 22, 0, 4, 0, 0);
+    box.addChangeListener (&owner);
+    box.pressAt ({ 10, 10 });
+    EXPECT_EQ (owner.reports.back().code, 99);
+
+    jCont led (resources);
+    led.InitializeMe (0, "", 0, 16, 40, 20, 0, 1, 101, 12);
+    led.addChangeListener (&owner);
+    led.pressAt ({ 20, 5 });
+    EXPECT_EQ (owner.reports.back().code, 64);
+    EXPECT_EQ (owner.reports.back().pending, 1);
+    EXPECT_EQ (led.getValue(), 0);
+    led.ScaleMe (0.5f);
+    led.pressAt ({ 10, 2 });
+    EXPECT_EQ (owner.reports.back().code, 100);
+
+    jCont empty (resources);   // no range
+    empty.InitializeMe (5, "", 0, 16, 76, 66, 3, 3, 3, 0);
+    empty.addChangeListener (&owner);
+    const auto before = owner.reports.size();
+    empty.pressAt ({ 30, 30 });
+    empty.dragTo ({ 90, 0 });
+    EXPECT_EQ (empty.getValue(), 3);
+    EXPECT_EQ (owner.reports.size(), before + 1);   // the drag began; it changes nothing
 }

@@ -173,15 +173,12 @@ void StsCont::applyValue (int value, bool send, bool force)
 
     // The host path stores the value in the edit buffer and sends it; a
     // program value without a host parameter is stored here instead.
-    processor.ParValueChanged (parameter, v);
+    reportToHost (v);
     if (params.hostOfParamIndex (parameter) < 0 && parameter >= 0 && parameter < ObjProgramClass::numEditParams)
         state.Program_Param_Set (parameter, v);
 
     // Usually already sent by the host path: the NRPN cache then sends nothing.
     state.SEND_NRPN (parameter, v, true, false);
-
-    if (parameter >= 0 && params.hostOfParamIndex (parameter) >= 0)
-        gestureOpen = true;
 
     if (UpdateOtherControls())
     {
@@ -190,6 +187,22 @@ void StsCont::applyValue (int value, bool send, bool force)
             actionCode = 1;
         report();
     }
+}
+
+void StsCont::reportToHost (int v)
+{
+    // As the processor's ParValueChanged, but the gesture stays open until
+    // this control's gesture-end timer fires: a drag that pauses is still one
+    // gesture for the host (the processor would end it 200 ms after each change).
+    const auto& params = processor.getState().params;
+    const int h = params.hostOfParamIndex (parameter);
+    const auto& hostParameters = processor.getParameters();
+    if (parameter < 0 || h < 0 || h >= hostParameters.size())
+        return;
+
+    const float maximum = params.maxOf (parameter);
+    Gesture_ON();
+    hostParameters[h]->setValueNotifyingHost (maximum != 0.0f ? (float) v / maximum : 0.0f);
 }
 
 void StsCont::ValueChanged (int v, const juce::String& text, bool force)

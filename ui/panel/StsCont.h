@@ -113,6 +113,7 @@ private:
     // when equal unless forced.
     void ValueChanged (int v, const juce::String& text, bool force);
     void applyValue (int value, bool send, bool force);
+    void reportToHost (int value);
     void gestureValue (int value, int code, int gestureEndMs);
     void startGestureEnd (int ms);
     void Gesture_ON();

@@ -2,6 +2,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "ui/panel/StsResor.h"
+#include "ui/panel/VantorLookAndFeel.h"
 
 #include <cmath>
 
@@ -310,6 +311,7 @@ void StsCont::showValueMenu (int gestureEndMs)
     }
 
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&VantorLookAndFeel::instance());
     const int current = getValue();
     for (const auto& item : items)
         menu.addItem (item.id, item.text, true, item.id - 1 == current);

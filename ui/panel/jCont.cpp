@@ -227,7 +227,19 @@ void jCont::paint (juce::Graphics& g)
             break;
         }
 
+        case 4:
+        {
+            const float topY = 15.0f * s, bottomY = (float) getHeight() - 15.0f * s;
+            g.setColour (juce::Colour (0xff3a3638));
+            g.fillRoundedRectangle (w / 2.0f - 2.0f * s, topY, 4.0f * s, juce::jmax (0.0f, bottomY - topY), 2.0f * s);
+            const float fraction = maximum > minimum ? (float) (value - minimum) / (float) (maximum - minimum) : 0.0f;
+            const float y = bottomY - fraction * (bottomY - topY);
+            g.setColour (juce::Colour (0xffd0d0d0));
+            g.fillRoundedRectangle (w / 2.0f - 10.0f * s, y - 4.0f * s, 20.0f * s, 8.0f * s, 2.0f * s);
+            break;
+        }
+
         default:
-            break;   // 4, 5, 9: gesture areas drawn by their owner
+            break;   // 5, 9: gesture areas drawn by their owner
     }
 }

@@ -75,6 +75,12 @@ target_compile_definitions(VantorPlugin PUBLIC
     # Replacing a VST 2 plug-in needs the VST 2 SDK's headers.
     JUCE_VST3_CAN_REPLACE_VST2=$<IF:$<BOOL:${VANTOR_VST2_SDK}>,1,0>)
 
+# The standalone application feeds no audio in: the plug-in processes none.
+# With no input channels it opens no input device and has no feedback loop to
+# warn of, so it starts straight into the editor with no "audio input is
+# muted" banner. Hosts keep the stereo buses they see today.
+target_compile_definitions(VantorPlugin_Standalone PRIVATE "JucePlugin_PreferredChannelConfigurations={0,2}")
+
 target_sources(VantorPlugin PRIVATE plugin/PluginEntry.cpp)
 # The module targets come through vantor_plugin_lib, after the compiled
 # modules, so the system libraries they need follow them on the link line.

@@ -3,8 +3,11 @@
 #  1. the release build: plug-in formats, tools and the test executable, which
 #     CTest runs twice: as built, and with our code under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (test names starting "asan.");
+#     CTest also runs the real-window tests on a private Xvfb
+#     (tests/xvfb/run.sh: hosted VST3/LV2 editors, standalone screenshots);
 #  2. the built VST3 and LV2 in Ardour 7, headless: a session created, saved,
-#     reopened and checked;
+#     reopened and checked; pluginval at strictness 10 on the VST3, with its
+#     editor tests on a private Xvfb;
 #  3. the factory data check (the committed resource matches its recipe);
 #  4. the thread stress tests under ThreadSanitizer (a second tree that builds
 #     only what they need);
@@ -22,6 +25,21 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== The plug-in in Ardour 7"
 bash tests/ardour/run.sh build
+
+echo "== pluginval, strictness 10, editor tests on a private X server"
+pluginval="${VANTOR_PLUGINVAL:-$(cd .. && pwd)/shared/tools/pluginval}"
+if [ ! -x "$pluginval" ]; then
+    echo "pluginval not found at $pluginval" >&2
+    exit 1
+fi
+(
+    source tests/xvfb/xserver.sh
+    start_xvfb
+    home="$(mktemp -d)"
+    trap 'kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home"' EXIT
+    HOME="$home" "$pluginval" --strictness-level 10 --validate-in-process \
+        --validate "build/VantorPlugin_artefacts/Release/VST3/Prophet 6 Vantor.vst3"
+)
 
 echo "== Factory data reproduces from its recipe"
 bash tools/check_factory.sh build

@@ -7,6 +7,9 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB VANTOR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
+# The editor stress test runs with the unit tests too, so the sanitizer run
+# of the normal tree covers it.
+list(APPEND VANTOR_TEST_SOURCES tests/stress/test_editor_stress.cpp)
 if(NOT VANTOR_BUILD_PLUGIN)
     list(FILTER VANTOR_TEST_SOURCES EXCLUDE REGEX "test_plugin_hosting[^/]*\\.cpp$")
 endif()
@@ -52,8 +55,26 @@ add_executable(vantor_stress_tests
     tests/stress/test_thread_stress.cpp
     tests/stress/test_processor_stress.cpp
     tests/stress/test_timed_queue_stress.cpp
+    tests/stress/test_editor_stress.cpp
     tests/support/EmulatedProphet6.cpp
     tests/TestMain.cpp)
 target_include_directories(vantor_stress_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(vantor_stress_tests PRIVATE vantor_plugin_lib GTest::gtest)
 gtest_discover_tests(vantor_stress_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# Real windows under Xvfb: the built VST3 and LV2 hosted through JUCE's
+# classes with their editors on screen, and the standalone application's
+# screenshots. tests/xvfb/run.sh starts a private X server of its own.
+if(VANTOR_BUILD_PLUGIN)
+    add_executable(vantor_xvfb_tests tests/xvfb/test_editor_windows.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
+    target_include_directories(vantor_xvfb_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(vantor_xvfb_tests PRIVATE vantor_plugin_lib GTest::gtest)
+    add_dependencies(vantor_xvfb_tests VantorPlugin_VST3 VantorPlugin_LV2 VantorPlugin_Standalone)
+    target_compile_definitions(vantor_xvfb_tests PRIVATE
+        "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
+        "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+        "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+    add_test(NAME xvfb.editor_windows
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
+    set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+endif()

@@ -3,7 +3,9 @@ find_package(benchmark REQUIRED)
 
 add_executable(vantor_bench
     bench/bench_main.cpp
+    bench/bench_editor.cpp
     bench/bench_midi.cpp
+    bench/bench_panel.cpp
     bench/bench_pictures.cpp
     bench/bench_process_block.cpp
     tests/support/EmulatedProphet6.cpp)

@@ -138,7 +138,8 @@ void MIDI_Setup::resized()
 void MIDI_Setup::layoutChildren()
 {
     const int x = boxOrigin.x, y = boxOrigin.y;
-    statusLabel->setBounds (x, y + 6, 400, 14);
+    // Inset from the box's rounded corner so the outline never cuts the letters.
+    statusLabel->setBounds (x + 14, y + 6, 400, 14);
 
     for (size_t i = 0; i < 4; ++i)
         switches[i]->setBounds (x + 354, y + 22 + 20 * (int) i, 300, 18);
@@ -419,11 +420,13 @@ void MIDI_Setup::paint (juce::Graphics& g)
     g.setFont (VantorFonts::list (12.0f));
     g.drawText ("MIDI Clock Select", x + 150, y + 188, 150, 14, juce::Justification::centred, false);
 
-    // The note on the instrument's own settings, below the box.
-    g.setColour (juce::Colours::white);
-    g.setFont (VantorFonts::list (14.0f));
+    // The note on the instrument's own settings, below the box, on a backing
+    // of its own so the editor behind never makes it hard to read.
+    const auto noteArea = juce::Rectangle<int> (x, y + boxHeight + 6, 360, noteHeight - 6).toFloat();
+    g.setColour (juce::Colour (0xcc0b1114));
+    g.fillRoundedRectangle (noteArea, 6.0f);
     juce::AttributedString note;
     note.append (noteText(), VantorFonts::list (14.0f), juce::Colours::white);
     note.setWordWrap (juce::AttributedString::byWord);
-    note.draw (g, juce::Rectangle<int> (x, y + boxHeight + 8, 360, noteHeight - 8).toFloat());
+    note.draw (g, noteArea.reduced (10.0f, 8.0f));
 }

@@ -99,7 +99,7 @@ void ScanPanel::paint (juce::Graphics& g)
             const int tried = scan.inputIndex * scan.outputCount + scan.outputIndex;
             const int pairs = scan.inputCount * scan.outputCount;
             if (pairs > 0)
-                text ("Pair " + juce::String (juce::jmin (tried, pairs)) + " of " + juce::String (pairs)
+                text ("Pair " + juce::String (juce::jlimit (1, pairs, tried)) + " of " + juce::String (pairs)
                           + "   (click to stop)", 30, 75, 13.0f, juce::Font::plain, textColour.withAlpha (0.6f));
             break;
         }

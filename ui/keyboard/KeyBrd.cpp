@@ -78,7 +78,7 @@ void KeyBrd::setOnline (bool online)
     if (text == caption)
         return;
     caption = text;
-    repaint (scaled (20, 0, 200, titleHeight, scale));
+    repaint (scaled (20, 0, 400, titleHeight, scale));
 }
 
 void KeyBrd::setPitchWheel (int value7bit) { pitchWheel.SetValue (value7bit, false); }

@@ -17,30 +17,41 @@ namespace
 
     // A lit lens: a halo around it, a white-hot core shading into the colour.
     // An unlit one: a dark lens with only a faint reflection.
+    // The switch LED's lens nearly fills its picture, so its halo is softer
+    // and its bezel stays dark.
+    enum class Halo { full, soft };
+
     void paintLens (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> lens,
-                    const LedColours& colours, bool lit, bool round)
+                    const LedColours& colours, bool lit, bool round, Halo halo = Halo::full)
     {
+        const bool full = halo == Halo::full;
         const auto c = lens.getCentre();
         if (lit)
         {
             // The halo fills the picture: strong at the lens, gone at the edge.
             const float reach = juce::jmax (area.getWidth(), area.getHeight()) * 0.5f;
-            juce::ColourGradient halo (colours.glow.withAlpha (0.95f), c.x, c.y,
+            juce::ColourGradient glow (colours.glow.withAlpha (full ? 0.95f : 0.65f), c.x, c.y,
                                        colours.glow.withAlpha (0.0f), c.x + reach, c.y, true);
-            halo.addColour (0.45, colours.glow.withAlpha (0.55f));
-            halo.addColour (0.75, colours.glow.withAlpha (0.18f));
-            g.setGradientFill (halo);
+            if (full)
+            {
+                glow.addColour (0.45, colours.glow.withAlpha (0.55f));
+                glow.addColour (0.75, colours.glow.withAlpha (0.18f));
+            }
+            else
+                glow.addColour (0.5, colours.glow.withAlpha (0.22f));
+            g.setGradientFill (glow);
             g.fillRect (area);
         }
 
         const float corner = round ? lens.getHeight() * 0.5f : 1.2f;
         // A dark bezel around an unlit lens; a lit one glows through it.
-        g.setColour (lit ? colours.edge.withAlpha (0.8f) : Colour (0xff050505));
-        g.fillRoundedRectangle (lens.expanded (0.7f), corner + 0.7f);
+        const float bezel = full ? 0.7f : 0.8f;
+        g.setColour (lit && full ? colours.edge.withAlpha (0.8f) : Colour (0xff050505));
+        g.fillRoundedRectangle (lens.expanded (bezel), corner + bezel);
 
         juce::ColourGradient body (colours.hot, c.x, c.y - lens.getHeight() * 0.1f,
                                    colours.edge, c.x + lens.getWidth() * 0.55f, c.y, true);
-        body.addColour (lit ? 0.45 : 0.2, colours.body);
+        body.addColour (lit ? (full ? 0.45 : 0.35) : 0.2, colours.body);
         g.setGradientFill (body);
         g.fillRoundedRectangle (lens, corner);
 
@@ -81,7 +92,7 @@ namespace PicturePainters
             const juce::Rectangle<float> area ((float) (state * 15), 0.0f, 14.0f, 9.0f);
             juce::Graphics::ScopedSaveState save (g);
             g.reduceClipRegion (area.toNearestInt());
-            paintLens (g, area, area.reduced (2.5f, 2.0f), state == 1 ? red : unlitRed, state == 1, false);
+            paintLens (g, area, area.reduced (2.5f, 2.0f), state == 1 ? red : unlitRed, state == 1, false, Halo::soft);
         }
     }
 

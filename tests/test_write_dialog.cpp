@@ -168,6 +168,22 @@ namespace
 
         dialog->Rename ("A name that is far too long");
         EXPECT_EQ (dialog->getName(), "A name that is f");
+
+        // Return in the field is OK, Escape is Cancel.
+        const auto keyInField = [&] (int key, const juce::String& text)
+        {
+            dialog->ChangeName (dialog->getLCD().getName());
+            auto& field = dialog->getRenameBox()->getEditor();
+            field.setText (text, false);
+            field.keyPressed (juce::KeyPress (key));
+            for (int i = 0; i < 10 && dialog->isRenameShown(); ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            EXPECT_FALSE (dialog->isRenameShown());
+        };
+        keyInField (juce::KeyPress::returnKey, "By Return");
+        EXPECT_EQ (dialog->getLCD().getName(), "By Return");
+        keyInField (juce::KeyPress::escapeKey, "Not This");
+        EXPECT_EQ (dialog->getLCD().getName(), "By Return");
     }
 
     TEST_F (WriteDialog, AProgramArrivingKeepsWhatTheUserChanged)

@@ -43,8 +43,10 @@ RenameCnt::RenameCnt (int x, int y, const juce::String& text)
     // The field's filter applies to typing and pasting; the first text is cleaned the same way.
     editor.setText (allowedText (text), false);
     editor.setBounds (0, 0, width, 24);
-    editor.onReturnKey = [this] { okButton->click(); };
-    editor.onEscapeKey = [this] { cancelButton->click(); };
+    // OK and Cancel delete this box: they run after the field's own key
+    // handling has finished, never inside it.
+    editor.onReturnKey = [this] { pressLater (*okButton); };
+    editor.onEscapeKey = [this] { pressLater (*cancelButton); };
     addAndMakeVisible (editor);
 
     setBounds (x, y, width, height);
@@ -63,6 +65,15 @@ juce::String RenameCnt::allowedText (const juce::String& text)
             kept += juce::String::charToString (c);
     }
     return kept;
+}
+
+void RenameCnt::pressLater (StsBut& button)
+{
+    juce::MessageManager::callAsync ([box = juce::Component::SafePointer<RenameCnt> (this), target = &button]
+    {
+        if (box != nullptr)
+            target->click();
+    });
 }
 
 void RenameCnt::visibilityChanged()

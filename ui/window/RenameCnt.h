@@ -34,6 +34,8 @@ public:
     void visibilityChanged() override;
 
 private:
+    void pressLater (StsBut& button);
+
     std::unique_ptr<StsBut> okButton, cancelButton;
     juce::TextEditor editor;
 

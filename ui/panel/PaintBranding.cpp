@@ -1,12 +1,12 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 #include <cstdint>
 
 namespace
 {
     using juce::Colour;
-    namespace Specs = PictureSpecs;
+    namespace Geo = PictureGeometry;
 
     // A fixed-seed generator: the texture is the same on every machine and run.
     struct Lcg
@@ -56,7 +56,7 @@ namespace PicturePainters
 {
     void paintPanelTile (juce::Graphics& g)
     {
-        const auto size = Specs::sizeOf (Picture::panelTile);
+        const auto size = Geo::sizeOf (Picture::panelTile);
         const float w = (float) size.width;
         g.setColour (Colour (0xff171719));
         g.fillRect (0, 0, size.width, size.height);
@@ -87,7 +87,7 @@ namespace PicturePainters
 
     void paintWordmark (juce::Graphics& g)
     {
-        const auto size = Specs::sizeOf (Picture::wordmark);
+        const auto size = Geo::sizeOf (Picture::wordmark);
         const char* text = "VANTOR";
         const float cell = 20.0f, gap = 9.0f;
         const float total = 6.0f * cell + 5.0f * gap;
@@ -110,7 +110,7 @@ namespace PicturePainters
 
     void paintEmblem (juce::Graphics& g)
     {
-        const auto size = Specs::sizeOf (Picture::emblem);
+        const auto size = Geo::sizeOf (Picture::emblem);
         const juce::Point<float> c ((float) size.width * 0.5f, (float) size.height * 0.5f);
         const float r = (float) size.width * 0.5f - 2.0f;
 

@@ -1,12 +1,12 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 #include <cmath>
 
 namespace
 {
     using juce::Colour;
-    namespace Specs = PictureSpecs;
+    namespace Geo = PictureGeometry;
 
     void paintWhiteKey (juce::Graphics& g, juce::Rectangle<float> r, bool down)
     {
@@ -60,7 +60,7 @@ namespace PicturePainters
 {
     void paintKey (juce::Graphics& g, Picture id)
     {
-        const auto size = Specs::sizeOf (id);
+        const auto size = Geo::sizeOf (id);
         const juce::Rectangle<float> r (0.0f, 0.0f, (float) size.width, (float) size.height);
         if (id == Picture::keyWhiteUp || id == Picture::keyWhiteDown)
             paintWhiteKey (g, r, id == Picture::keyWhiteDown);
@@ -70,7 +70,7 @@ namespace PicturePainters
 
     void paintScreenShadow (juce::Graphics& g)
     {
-        const auto size = Specs::sizeOf (Picture::screenShadow);
+        const auto size = Geo::sizeOf (Picture::screenShadow);
         juce::ColourGradient shade (Colour (0xb0000000), 0.0f, 0.0f, Colour (0x00000000), 0.0f, (float) size.height, false);
         shade.addColour (0.3, Colour (0x60000000));
         g.setGradientFill (shade);
@@ -81,7 +81,7 @@ namespace PicturePainters
     // frame, and a white mark shows where the wheel stands.
     void paintWheelStrip (juce::Graphics& g)
     {
-        const float w = (float) Specs::wheelFrameWidth, h = (float) Specs::wheelFrameHeight;
+        const float w = (float) Geo::wheelFrameWidth, h = (float) Geo::wheelFrameHeight;
         for (int f = 0; f < Pictures::wheelFrames; ++f)
         {
             juce::Graphics::ScopedSaveState save (g);
@@ -140,13 +140,13 @@ namespace PicturePainters
     // 128 notes in 25 units per octave: 75 white keys of 25/7 units.
     void paintOctaveSelector (juce::Graphics& g)
     {
-        const auto size = Specs::sizeOf (Picture::octaveSelector);
-        const float whiteWidth = Specs::octaveUnitsPerOctave / 7.0f;
+        const auto size = Geo::sizeOf (Picture::octaveSelector);
+        const float whiteWidth = Geo::octaveUnitsPerOctave / 7.0f;
         const float height = (float) size.height;
 
         g.setColour (Colour (0xff101010));
         g.fillRect (0, 0, size.width, size.height);
-        for (int w = 0; w < Specs::octaveWhiteKeys; ++w)
+        for (int w = 0; w < Geo::octaveWhiteKeys; ++w)
         {
             const float x = (float) w * whiteWidth;
             g.setColour ((w % 7) == 0 ? Colour (0xffd9d6cc) : Colour (0xffeeece6));
@@ -159,7 +159,7 @@ namespace PicturePainters
             for (int k : blackAfter)
             {
                 const int w = octave * 7 + k;
-                if (w + 1 >= Specs::octaveWhiteKeys)
+                if (w + 1 >= Geo::octaveWhiteKeys)
                     continue;
                 const float x = (float) (w + 1) * whiteWidth - whiteWidth * 0.32f;
                 g.setColour (Colour (0xff17171a));

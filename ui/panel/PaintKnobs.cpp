@@ -1,5 +1,5 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 #include <cmath>
 
@@ -7,12 +7,12 @@ namespace
 {
     using juce::Colour;
     using juce::Point;
-    namespace Specs = PictureSpecs;
+    namespace Geo = PictureGeometry;
 
     // Angle of a value position (0..1) in radians, clockwise from twelve o'clock.
     float sweepAngle (float position)
     {
-        const float sweep = juce::degreesToRadians (Specs::knobSweepDegrees);
+        const float sweep = juce::degreesToRadians (Geo::knobSweepDegrees);
         return -0.5f * sweep + position * sweep;
     }
 
@@ -36,8 +36,8 @@ namespace
     // reads on any background.
     void paintKnobFrame (juce::Graphics& g, float angle, float pixelScale)
     {
-        const Point<float> c { Specs::knobCapX, Specs::knobCapY };
-        const float r = Specs::knobCapRadius;
+        const Point<float> c { Geo::knobCapX, Geo::knobCapY };
+        const float r = Geo::knobCapRadius;
 
         // A soft contact shadow, down and to the right, softening the edge of
         // the hard shadow ellipse drawn under every knob.
@@ -191,7 +191,7 @@ namespace PicturePainters
 
     void paintRing (juce::Graphics& g, int kind)
     {
-        const Point<float> c { Specs::ringCentreX, Specs::ringCentreY };
+        const Point<float> c { Geo::ringCentreX, Geo::ringCentreY };
         paintScale (g, c);
         if (kind == 1)
             paintMinusZeroPlus (g, c);

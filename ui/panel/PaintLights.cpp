@@ -1,5 +1,5 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 namespace
 {
@@ -67,7 +67,7 @@ namespace PicturePainters
 {
     void paintLed (juce::Graphics& g, Picture id)
     {
-        const auto size = PictureSpecs::sizeOf (id);
+        const auto size = PictureGeometry::sizeOf (id);
         const juce::Rectangle<float> area (0.0f, 0.0f, (float) size.width, (float) size.height);
         const bool lit = id == Picture::ledOn || id == Picture::ledSmallOn
                       || id == Picture::seqLedOn || id == Picture::buttonLedOn;

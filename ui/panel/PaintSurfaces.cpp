@@ -1,11 +1,11 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 namespace
 {
     using juce::Colour;
     using juce::ColourGradient;
-    namespace Specs = PictureSpecs;
+    namespace Geo = PictureGeometry;
 
     ColourGradient vertical (Colour top, Colour bottom, juce::Rectangle<float> r)
     {
@@ -147,7 +147,7 @@ namespace PicturePainters
     // (the slider blacks out the part beyond the value).
     void paintRateBar (juce::Graphics& g, juce::Rectangle<float> r, bool pressed)
     {
-        const float a = (float) Specs::rateArrowWidth;
+        const float a = (float) Geo::rateArrowWidth;
         if (! pressed)
         {
             const auto track = r.withTrimmedLeft (a).withTrimmedRight (a);
@@ -167,7 +167,7 @@ namespace PicturePainters
         g.fillRoundedRectangle (r, 3.0f);
         g.setColour (Colour (0xff4a4c51));
         g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
-        const float gripX = (float) Specs::cornerGripLeft;
+        const float gripX = (float) Geo::cornerGripLeft;
         g.setColour (Colour (0xff000000));
         g.fillRect (gripX - 1.5f, 2.0f, 1.0f, r.getHeight() - 4.0f);
         for (int i = 0; i < 3; ++i)

@@ -1,11 +1,11 @@
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 namespace PicturePainters
 {
     void paint (juce::Graphics& g, Picture id, float pixelScale)
     {
-        const auto size = PictureSpecs::sizeOf (id);
+        const auto size = PictureGeometry::sizeOf (id);
         const juce::Rectangle<float> area (0.0f, 0.0f, (float) size.width, (float) size.height);
         switch (id)
         {

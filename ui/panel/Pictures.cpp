@@ -1,7 +1,7 @@
 #include "ui/panel/Pictures.h"
 
 #include "ui/panel/PicturePainters.h"
-#include "ui/panel/PictureSpecs.h"
+#include "ui/panel/PictureGeometry.h"
 
 #include <array>
 #include <mutex>
@@ -27,7 +27,7 @@ namespace
 
     juce::Image render (Picture id, int pixelScale)
     {
-        const auto size = PictureSpecs::sizeOf (id);
+        const auto size = PictureGeometry::sizeOf (id);
         juce::Image image (juce::Image::ARGB, size.width * pixelScale, size.height * pixelScale, true,
                            juce::SoftwareImageType());
         juce::Graphics g (image);
@@ -69,7 +69,7 @@ namespace Pictures
     {
         if (! validId (id))
             return {};
-        const auto size = PictureSpecs::sizeOf (id);
+        const auto size = PictureGeometry::sizeOf (id);
         return { size.width, size.height };
     }
 

@@ -13,7 +13,7 @@
 enum class Picture
 {
     knobStrip,             // 61 frames of 56 x 56; frame f at knobFrameSourceX (f)
-    ringBlank,             // rings behind a knob (kinds 0, 1, 2), Part sizes
+    ringBlank,             // rings behind a knob (kinds 0, 1, 2); sizes in PictureGeometry.h
     ringMinusZeroPlus,
     ringShapes,
     envelopeBack,          // 202 x 76

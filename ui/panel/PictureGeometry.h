@@ -7,7 +7,7 @@
 // Design sizes (pixel scale 1) of every picture, and the geometry the knob
 // pictures share with StsResor's placement. Nothing else in the code base
 // repeats these numbers.
-namespace PictureSpecs
+namespace PictureGeometry
 {
     struct Size
     {

@@ -104,11 +104,13 @@ namespace
         EXPECT_EQ (dialog->getLCD().getNumberText(), "F 523");
         EXPECT_FALSE (dialog->checkWrite());
         EXPECT_TRUE (dialog->getNotice().contains ("F 523")) << dialog->getNotice();
+        EXPECT_FALSE (dialog->getConfirmButton().isEnabled()) << "WRITE cannot be pressed for a factory slot";
 
         dialog->getBankButton (4).click();
         dialog->getGrid().pressAt (40, 5, false);   // U 400
         EXPECT_TRUE (dialog->checkWrite());
         EXPECT_TRUE (dialog->getNotice().isEmpty());
+        EXPECT_TRUE (dialog->getConfirmButton().isEnabled());
 
         struct Case { int bank, program; bool writable; };
         const Case cases[] = { { 0, 0, true }, { 4, 99, true }, { 5, 0, false }, { 9, 99, false },
@@ -212,6 +214,21 @@ namespace
         EXPECT_EQ (dialog->getLCD().getCategory(), 3);
         EXPECT_EQ (dialog->getLCD().getCategoryText(), ObjProgramClass::Category (3));
         EXPECT_EQ (dialog->getLCD().getNumberText(), "U 312") << "the target is the user's";
+    }
+
+    TEST_F (WriteDialog, HearsTheWholeProgramNoticeItself)
+    {
+        auto dialog = open();
+        // A category set on the LCD by someone else than setCategory is the user's too.
+        dialog->getLCD().Set_Cat (7, ObjProgramClass::Category (7));
+        programArrives ("From The Synth", 12);
+        state.Internal_UpdInt (UpdateWords::wholeProgram);
+        for (int i = 0; i < 10 && dialog->getLCD().getName().trimEnd() != "From The Synth"; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_EQ (dialog->getLCD().getName().trimEnd(), "From The Synth");
+        EXPECT_EQ (dialog->getLCD().getCategory(), 7);
+        EXPECT_TRUE (dialog->categoryChangedByUser());
+        EXPECT_FALSE (dialog->nameChangedByUser());
     }
 
     TEST_F (WriteDialog, PictureWithTheRenameBoxOpen)

@@ -19,7 +19,7 @@ namespace
 }
 
 WriteSnd::WriteSnd (MidiCntrState& s, StsResor& r, int bank, int program, const juce::String& programName, int category)
-    : state (s), resources (r), name (cutOrPad (programName, nameLength))
+    : state (s), resources (r), name (cutOrPad (programName, nameLength)), takenName (programName), takenCategory (category)
 {
     setOpaque (true);
     setBufferedToImage (true);
@@ -70,9 +70,13 @@ WriteSnd::WriteSnd (MidiCntrState& s, StsResor& r, int bank, int program, const 
     cancelButton->setVisible (true);
 
     showNoticeFor (bank, program);
+    state.editBufferChanged.addChangeListener (this);
 }
 
-WriteSnd::~WriteSnd() = default;
+WriteSnd::~WriteSnd()
+{
+    state.editBufferChanged.removeChangeListener (this);
+}
 
 int WriteSnd::gridHeightFor (int height)
 {
@@ -117,7 +121,7 @@ void WriteSnd::ChangeName (const juce::String& text)
 
 void WriteSnd::Rename (const juce::String& text)
 {
-    if (text.trimEnd() != lcd->getName().trimEnd())
+    if (text.trimEnd() != takenName.trimEnd())
         nameEdited = true;
     name = cutOrPad (text, nameLength);
     lcd->Set_Name (text);
@@ -134,18 +138,31 @@ void WriteSnd::setCategory (int category)
     lcd->Set_Cat (category, ObjProgramClass::Category (category));
 }
 
+bool WriteSnd::nameChangedByUser() const
+{
+    return nameEdited || lcd->getName().trimEnd() != takenName.trimEnd();
+}
+
+bool WriteSnd::categoryChangedByUser() const
+{
+    return categoryEdited || lcd->getCategory() != takenCategory;
+}
+
 void WriteSnd::EditBufferChanged()
 {
-    if (! nameEdited)
+    const bool keepName = nameChangedByUser();
+    const bool keepCategory = categoryChangedByUser();
+
+    if (! keepName)
     {
-        const auto newName = state.editBuffer->PatchGetName();
-        name = cutOrPad (newName, nameLength);
-        lcd->Set_Name (newName);
+        takenName = state.editBuffer->PatchGetName();
+        name = cutOrPad (takenName, nameLength);
+        lcd->Set_Name (takenName);
     }
-    if (! categoryEdited)
+    if (! keepCategory)
     {
-        const int category = state.editBuffer->PatchGetCat();
-        lcd->Set_Cat (category, ObjProgramClass::Category (category));
+        takenCategory = state.editBuffer->PatchGetCat();
+        lcd->Set_Cat (takenCategory, ObjProgramClass::Category (takenCategory));
     }
 }
 
@@ -180,12 +197,20 @@ void WriteSnd::showNoticeFor (int bank, int program)
     const auto text = refusalFor (bank, program);
     notice->setText (text);
     notice->setVisible (text.isNotEmpty());
+    // A disabled button hears no click, so the owner never gets a WRITE for it.
+    writeButton->setEnabled (text.isEmpty());
     writeButton->setAlpha (text.isNotEmpty() ? 0.45f : 1.0f);
 }
 
 //==============================================================================
 void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &state.editBufferChanged)
+    {
+        EditBufferChanged();
+        return;
+    }
+
     if (renameBox != nullptr)
     {
         if (source == &renameBox->getCancelButton())

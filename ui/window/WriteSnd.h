@@ -21,7 +21,8 @@ class RenameCnt;
 //
 // Factory slots (banks 5-9) can be shown and picked, but never written: a
 // notice in the dialog says so as soon as one is the target, and checkWrite()
-// refuses it. A bank button reports command 200 (last act).
+// refuses it; WRITE cannot be pressed then. A bank button reports command
+// 200 (last act).
 class WriteSnd : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster
@@ -58,12 +59,13 @@ public:
     // The category menu's choice (the user's: later program changes keep it).
     void setCategory (int category);
 
-    // The window calls this on the whole-program update word: the edit
-    // buffer's new program gives the dialog its name and category, unless
-    // the user already changed them here.
+    // A new program in the edit buffer (the dialog hears the state's
+    // whole-program notice itself; the window may call it as well): it gives
+    // the dialog its name and category, unless the user already changed them
+    // here, so WRITE never stores one program under another's name.
     void EditBufferChanged();
-    bool nameChangedByUser() const { return nameEdited; }
-    bool categoryChangedByUser() const { return categoryEdited; }
+    bool nameChangedByUser() const;
+    bool categoryChangedByUser() const;
 
     // Whether WRITE may store into the LCD's target (a user bank 0-4). If
     // not, the dialog shows why and nothing must be written.
@@ -92,6 +94,10 @@ private:
     std::unique_ptr<StsLabel> notice;
     std::unique_ptr<RenameCnt> renameBox;
     juce::String name;
+    // What the dialog last took from the program (at opening or arrival):
+    // an LCD that differs shows the user's own choice.
+    juce::String takenName;
+    int takenCategory = 0;
     bool nameEdited = false;
     bool categoryEdited = false;
 

@@ -11,3 +11,6 @@ add_executable(vantor_bench
     tests/support/EmulatedProphet6.cpp)
 target_include_directories(vantor_bench PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(vantor_bench PRIVATE vantor_plugin_lib benchmark::benchmark)
+# The panel benchmarks put a window on a bare X server (Xvfb).
+find_package(X11 REQUIRED)
+target_link_libraries(vantor_bench PRIVATE X11::X11)

@@ -11,8 +11,10 @@
 #include "ui/panel/StsResor.h"
 
 #include <benchmark/benchmark.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <thread>
@@ -21,6 +23,29 @@
 
 namespace
 {
+    // A bare Xvfb has no window manager, so the atoms JUCE looks up without
+    // creating them are missing and its windows fail. They are interned here
+    // before JUCE opens the display; the connection stays open so the server
+    // keeps them.
+    struct WindowManagerAtoms
+    {
+        WindowManagerAtoms()
+        {
+            if (std::getenv ("DISPLAY") == nullptr || (display = XOpenDisplay (nullptr)) == nullptr)
+                return;
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                                      "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                      "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                                      "_NET_WM_STATE_FULLSCREEN", "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS",
+                                      "_NET_WM_ALLOWED_ACTIONS", "_NET_WORKAREA" })
+                XInternAtom (display, name, False);
+            XSync (display, False);
+        }
+        ~WindowManagerAtoms() { if (display != nullptr) XCloseDisplay (display); }
+        Display* display = nullptr;
+    };
+    const WindowManagerAtoms windowManagerAtoms;
+
     // Stands in for the panel's image buffer and records what is asked to be
     // repainted, as the screen would be asked.
     class RepaintRecorder : public juce::CachedComponentImage

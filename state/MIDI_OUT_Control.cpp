@@ -21,8 +21,10 @@ void MIDI_OUT_Control::Activate_Port (int port)
         return;
 
     device->startBackgroundThread();
+    const auto name = platform.getOutputNames()[port - 1];
     const juce::ScopedLock sl (portLock);
     output = std::move (device);
+    deviceName = name;
     open = true;
 }
 
@@ -33,6 +35,7 @@ void MIDI_OUT_Control::Deactivate_Port()
         const juce::ScopedLock sl (portLock);
         open = false;
         closing = std::move (output);
+        deviceName = {};
     }
 
     if (closing != nullptr)

@@ -25,6 +25,8 @@ public:
     void Activate_Port (int port);
     void Deactivate_Port();
     bool isOpen() const { return open.load(); }
+    // The name the open device had in the platform's list; empty when closed.
+    juce::String getDeviceName() const { const juce::ScopedLock sl (portLock); return deviceName; }
 
     void Send_CC (int channel, int controller, int value);
     void Send_PrCh (int channel, int program);
@@ -55,4 +57,5 @@ private:
     juce::CriticalSection portLock;
     std::unique_ptr<MidiOutputPort> output;
     std::atomic<bool> open { false };
+    juce::String deviceName;
 };

@@ -18,6 +18,7 @@ MidiCntrState::~MidiCntrState()
     Deactivate_MIDI_IN();
     Deactivate_MIDI_KBD();
     bankTransmitTimer.stopTimer();
+    transfers.reset();
 
     ReadWriteIni (1);
     SaveAllData();
@@ -66,6 +67,7 @@ void MidiCntrState::InitializeMe()
     // The sender exists from the start (closed until ActivatePorts), so no
     // thread ever finds it missing.
     midiOut = std::make_unique<MIDI_OUT_Control> (platform);
+    transfers = makeTransferSupervisor();
 }
 
 void MidiCntrState::makeBanks()

@@ -6,6 +6,7 @@
 #include "state/MIDI_OUT_Control.h"
 #include "state/MidiCntrStateListener.h"
 #include "state/MidiPlatform.h"
+#include "state/TransferSupervisor.h"
 #include "state/UpdateWords.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -183,6 +184,24 @@ public:
     void Transmit_Program_From_Bank (int bank, int program);
     void Transmit_Tick();
     void CancelTransfer();
+
+    // Supervised transfers (state/MidiCntrState_Transfers.cpp): every request
+    // times out and is retried twice, a slot that never answers is skipped,
+    // and each run leaves a report. Bank transmissions read every program back
+    // while "Verify bank writes" is on. The starts return false, and start
+    // nothing, while the output is closed.
+    bool Receive_Program (int bank, int program);
+    bool Receive_Edit_Buffer();
+    // Asks again for just the slots the last reception missed.
+    bool Receive_Missing();
+    TransferReport getTransferReport() const;
+    bool getVerifyBankWrites() const;
+    void setVerifyBankWrites (bool on);   // kept in the settings, which are saved
+    static constexpr int verifyWritesByte = 211;   // 0 on (the default), 1 off
+    // What the timeouts are measured on (nullptr: the system clock), and
+    // their check, which a timer runs every 50 ms while a run lasts.
+    void setTransferClock (TransferClock* clock);
+    void Transfer_Tick();
 
     //==============================================================================
     // Ports (state/MidiCntrState_Ports.cpp), message thread.
@@ -362,6 +381,15 @@ private:
     void saveSettings() { ReadWriteIni (1); }
     // A reception's next request sent while a cancel came: its reply is late.
     void noteRequestAfterCancel (int bank, int program);
+    std::unique_ptr<TransferSupervisor> makeTransferSupervisor();
+    void startReceptionRun (int kind, std::vector<int> slots);
+    void beginBankTransmission();
+    bool transmitTickHasNothingToDo();
+    void plainProgramSent (int bank, int program);
+    void plainTransmissionEnding();
+    bool instrumentPresent();
+    std::unique_ptr<TransferSupervisor> transfers;
+    juce::String inputDeviceName;   // of the open instrument input (message thread)
 
     class BankTransmitTimer : public juce::Timer
     {

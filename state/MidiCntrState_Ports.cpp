@@ -56,6 +56,8 @@ void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic
 
     port->start();
     openFlag = true;
+    if (portId == synthPortId)
+        inputDeviceName = platform.getInputNames()[port1Based - 1];
 }
 
 void MidiCntrState::Activate_MIDI_IN (int port)  { openInput (inputPort, inputOpen, port, synthPortId); }

@@ -79,6 +79,7 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
 
         editBuffer->Patch_Set (ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize));
         Internal_UpdInt (UpdateWords::wholeProgram);
+        transfers->editBufferDumpArrived();
         return;
     }
 
@@ -93,6 +94,10 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         return;
 
     const auto record = ProgramPacking::unpack (message.data() + 6, ProgramPacking::packedSize);
+
+    // A supervised run (reception, read-back, late reply of a run) takes it first.
+    if (transfers->programDumpArrived (bank, program, record) != TransferSupervisor::Disposition::notOurs)
+        return;
 
     if (bankReceiveMode)
     {
@@ -254,9 +259,12 @@ void MidiCntrState::Receive_Bank_PRG (int bank)
     transferKind = kindReceiveBank;
     transferBank = bank;
     transferProgram = 0;
-    bankReceiveMode = true;
-    transferActive = true;
-    Dump_Request (programRequest, bank, 0);
+    startReceptionRun (kindReceiveBank, [bank] {
+        std::vector<int> slots;
+        for (int p = 0; p < Bank_Program::numPrograms; ++p)
+            slots.push_back (bank * 100 + p);
+        return slots;
+    }());
 }
 
 void MidiCntrState::Receive_All_User_Banks()
@@ -264,9 +272,10 @@ void MidiCntrState::Receive_All_User_Banks()
     transferKind = kindReceiveAllUser;
     transferBank = 0;
     transferProgram = 0;
-    bankReceiveMode = true;
-    transferActive = true;
-    Dump_Request (programRequest, 0, 0);
+    std::vector<int> slots;
+    for (int slot = 0; slot <= lastUserBank * 100 + 99; ++slot)
+        slots.push_back (slot);
+    startReceptionRun (kindReceiveAllUser, std::move (slots));
 }
 
 bool MidiCntrState::Transmit_Bank_PRG (int sourceBank, int destinationBank)
@@ -283,7 +292,7 @@ bool MidiCntrState::Transmit_Bank_PRG (int sourceBank, int destinationBank)
     transferBank = destinationBank;
     transferProgram = 0;
     transferActive = true;
-    bankTransmitTimer.startTimer (transmitIntervalMs);
+    beginBankTransmission();
     return true;
 }
 
@@ -299,7 +308,7 @@ bool MidiCntrState::Transmit_All_Banks()
     transferBank = 0;
     transferProgram = 0;
     transferActive = true;
-    bankTransmitTimer.startTimer (transmitIntervalMs);
+    beginBankTransmission();
     return true;
 }
 
@@ -322,10 +331,15 @@ void MidiCntrState::Transmit_Tick()
     if (kind != kindTransmitBank && kind != kindTransmitAll)
         return;
 
+    // A verified run paces itself; one whose instrument vanished ends here.
+    if (transmitTickHasNothingToDo())
+        return;
+
     const int bank = transferBank;
     const int program = transferProgram;
 
     Transmit_Program_From_Bank (bank, program);
+    plainProgramSent (bank, program);
     Internal_UpdInt (UpdateWords::transferProgress + (std::uint32_t) (bank << 8) + (std::uint32_t) program);
 
     if (program < Bank_Program::numPrograms - 1)
@@ -342,6 +356,7 @@ void MidiCntrState::Transmit_Tick()
     }
 
     bankTransmitTimer.stopTimer();
+    plainTransmissionEnding();
     transferKind = -1;
     transferActive = false;
     Internal_UpdInt (UpdateWords::bankContents);
@@ -361,6 +376,8 @@ void MidiCntrState::CancelTransfer()
     // names itself (noteRequestAfterCancel).
     const bool receiving = bankReceiveMode && transferActive;
     transferActive = false;
+    // The supervisor's own send of the next request is done once it lets go.
+    transfers->cancel();
     if (receiving)
         lateReplySlot = transferBank * 100 + transferProgram;
 

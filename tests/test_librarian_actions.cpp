@@ -74,6 +74,7 @@ TEST_F (LibrarianActions, ReceivingAllUserBanksAsksFirst)
 
 TEST_F (LibrarianActions, TransmittingABankSendsTheChosenSourceAndEndsByItself)
 {
+    state.setVerifyBankWrites (false);   // the plain 200 ms transmission
     state.currentBank = 2;
     state.banks[2]->SetData (5, loudRecord (5));
 
@@ -114,6 +115,7 @@ TEST_F (LibrarianActions, TransmittingABankSendsTheChosenSourceAndEndsByItself)
 
 TEST_F (LibrarianActions, TransmitAllBanksWalksTheUserBanks)
 {
+    state.setVerifyBankWrites (false);   // the plain 200 ms transmission
     for (int b = 0; b < 5; ++b)
         state.banks[(size_t) b]->SetData (99, loudRecord (10 + (unsigned) b));
 

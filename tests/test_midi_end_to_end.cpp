@@ -263,6 +263,7 @@ TEST_F (EndToEnd, ACancelledTransferKeepsWhatArrived)
 
 TEST_F (EndToEnd, BankTransmissionOneDumpPerTick)
 {
+    state.setVerifyBankWrites (false);   // the plain 200 ms transmission
     state.Transmit_Bank_PRG (0, 3);
     for (int tick = 0; tick < 100; ++tick)
         state.Transmit_Tick();

@@ -1,0 +1,231 @@
+// Supervised transfers: the state's side of the TransferSupervisor (what a
+// request, a write, a store and the end of a run mean here), the verified
+// bank transmission and the "Verify bank writes" setting.
+
+#include "state/MidiCntrState.h"
+
+#include "model/ProgramPacking.h"
+
+namespace
+{
+    constexpr int programRequest = 5, editBufferRequest = 6;
+    constexpr int kindReceiveBank = 0, kindSingleProgram = 1, kindReceiveAllUser = 7;
+    constexpr int kindTransmitBank = 100, kindTransmitAll = 107;
+    constexpr int transmitIntervalMs = 200;
+    // The instrument does not carry the record's last two bytes.
+    constexpr std::size_t comparedBytes = ProgramPacking::recordSize - 2;
+
+    std::vector<int> slotsOfBanks (int firstBank, int lastBank)
+    {
+        std::vector<int> slots;
+        for (int b = firstBank; b <= lastBank; ++b)
+            for (int p = 0; p < Bank_Program::numPrograms; ++p)
+                slots.push_back (b * 100 + p);
+        return slots;
+    }
+}
+
+std::unique_ptr<TransferSupervisor> MidiCntrState::makeTransferSupervisor()
+{
+    TransferSupervisor::Hooks h;
+
+    h.requestProgram = [this] (int bank, int program)
+    {
+        transferBank = bank;
+        transferProgram = program;
+        Dump_Request (programRequest, bank, program);
+        if (bankReceiveMode)
+            noteRequestAfterCancel (bank, program);
+    };
+
+    h.requestEditBuffer = [this] { Dump_Request (editBufferRequest, 0, 0); };
+
+    h.sendProgram = [this] (int, int slot)
+    {
+        transferBank = slot / 100;
+        transferProgram = slot % 100;
+        Transmit_Program_From_Bank (slot / 100, slot % 100);
+    };
+
+    h.readBackMatches = [this] (int, const ByteArray& record)
+    {
+        const int source = transferKind == kindTransmitAll ? (int) transferBank : (int) transferSourceBank;
+        if (source < 0 || source >= numBanks || record.size() < comparedBytes)
+            return false;
+        const auto written = banks[(size_t) source]->GetData (transferProgram);
+        return written.size() >= comparedBytes && std::equal (record.begin(), record.begin() + (std::ptrdiff_t) comparedBytes, written.begin());
+    };
+
+    h.storeProgram = [this] (int bank, int program, const ByteArray& record, bool show)
+    {
+        banks[(size_t) bank]->SetData (program, record);
+        markLibraryChanged();
+        if (show)
+        {
+            currentBank = bank;
+            currentProgram = program;
+            Internal_UpdInt (UpdateWords::bankContents);
+            editBuffer->Patch_Set (record);
+            Internal_UpdInt (UpdateWords::wholeProgram);
+        }
+    };
+
+    h.instrumentPresent = [this] { return instrumentPresent(); };
+
+    h.progress = [this] (int slot)
+    {
+        if (transferActive)
+            Internal_UpdInt (UpdateWords::transferProgress + (std::uint32_t) ((slot / 100) << 8) + (std::uint32_t) (slot % 100));
+    };
+
+    h.finished = [this] (const TransferReport& report, bool endedByTimer)
+    {
+        // A timer-paced transmission ends in Transmit_Tick, which says so itself.
+        if (endedByTimer)
+            return;
+
+        const bool bankRun = report.kind != kindSingleProgram && report.kind != editBufferRequest;
+        transferActive = false;
+        bankReceiveMode = false;
+        transferKind = -1;
+        if (bankRun)
+            Internal_UpdInt (UpdateWords::bankContents);
+        Internal_UpdInt (UpdateWords::transferFinished);
+    };
+
+    h.continueUnverified = [this] (int entry)
+    {
+        // From here on the plain 200 ms transmission, from the next program.
+        const int slot = transferKind == kindTransmitAll ? entry : (int) transferBank * 100 + entry;
+        transferBank = slot / 100;
+        transferProgram = slot % 100;
+        bankTransmitTimer.startTimer (transmitIntervalMs);
+    };
+
+    return std::make_unique<TransferSupervisor> (std::move (h));
+}
+
+//==============================================================================
+bool MidiCntrState::instrumentPresent()
+{
+    if (! midiOut->isOpen())
+        return false;
+
+    if (! platform.getOutputNames().contains (midiOut->getDeviceName()))
+        return false;
+
+    return ! inputOpen || platform.getInputNames().contains (inputDeviceName);
+}
+
+void MidiCntrState::startReceptionRun (int kind, std::vector<int> slots)
+{
+    transferKind = kind;
+    bankReceiveMode = true;
+    transferActive = true;
+    transfers->startReception (kind, std::move (slots));
+}
+
+bool MidiCntrState::Receive_Program (int bank, int program)
+{
+    if (! midiOut->isOpen() || bank < 0 || bank >= numBanks || program < 0 || program >= Bank_Program::numPrograms)
+        return false;
+
+    transfers->startReception (kindSingleProgram, { bank * 100 + program });
+    return true;
+}
+
+bool MidiCntrState::Receive_Edit_Buffer()
+{
+    if (! midiOut->isOpen())
+        return false;
+
+    transfers->startEditBufferReception();
+    return true;
+}
+
+bool MidiCntrState::Receive_Missing()
+{
+    const auto report = transfers->getReport();
+    if (! midiOut->isOpen() || report.transmission || report.missing.empty() || transfers->isRunning())
+        return false;
+
+    if (report.kind == kindSingleProgram)
+    {
+        transfers->startReception (kindSingleProgram, report.missing);
+        return true;
+    }
+
+    startReceptionRun (report.kind == kindReceiveAllUser ? kindReceiveAllUser : kindReceiveBank, report.missing);
+    return true;
+}
+
+TransferReport MidiCntrState::getTransferReport() const
+{
+    return transfers->getReport();
+}
+
+void MidiCntrState::setTransferClock (TransferClock* clock)
+{
+    transfers->setClock (clock);
+}
+
+void MidiCntrState::Transfer_Tick()
+{
+    transfers->tick();
+}
+
+bool MidiCntrState::getVerifyBankWrites() const
+{
+    return getINI_int8Val (verifyWritesByte) != 1;
+}
+
+void MidiCntrState::setVerifyBankWrites (bool on)
+{
+    setINI_int8Val (verifyWritesByte, on ? 0 : 1);
+    saveSettings();
+}
+
+//==============================================================================
+void MidiCntrState::beginBankTransmission()
+{
+    const int kind = transferKind;
+    auto slots = kind == kindTransmitAll ? slotsOfBanks (0, 4) : slotsOfBanks (transferBank, transferBank);
+
+    // Without an input nothing can come back: the plain pace is all there is.
+    if (getVerifyBankWrites() && inputOpen)
+    {
+        transfers->startVerifiedTransmission (kind, std::move (slots));
+        return;
+    }
+
+    transfers->startPlainTransmission (kind, std::move (slots));
+    bankTransmitTimer.startTimer (transmitIntervalMs);
+}
+
+void MidiCntrState::plainProgramSent (int bank, int program)
+{
+    const int entry = transferKind == kindTransmitAll ? bank * 100 + program : program;
+    transfers->plainProgramSent (entry);
+}
+
+void MidiCntrState::plainTransmissionEnding()
+{
+    transfers->plainTransmissionEnded (false);
+}
+
+bool MidiCntrState::transmitTickHasNothingToDo()
+{
+    if (transfers->isVerifying())
+        return true;
+
+    if (instrumentPresent())
+        return false;
+
+    bankTransmitTimer.stopTimer();
+    transfers->plainTransmissionEnded (true);
+    transferKind = -1;
+    transferActive = false;
+    Internal_UpdInt (UpdateWords::bankContents);
+    Internal_UpdInt (UpdateWords::transferFinished);
+    return true;
+}

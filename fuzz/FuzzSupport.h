@@ -315,6 +315,7 @@ namespace fuzzsupport
             state.transferSourceBank = 0;
             state.mainReceived = false;
             state.scanShown = false;
+            state.scanScanning = false;
             state.scanInPort = 0;
             state.scanOutPort = 0;
             state.currentBank = 0;

@@ -132,7 +132,7 @@ namespace
             }
             case 6: state.thruInToHost = in.flag(); break;
             case 7: state.progChangeAutomation = in.flag(); break;
-            case 8: state.scanShown = in.flag(); state.scanInPort = in.byte(); state.scanOutPort = in.byte(); break;
+            case 8: state.scanShown = in.flag(); state.scanScanning = state.scanShown.load(); state.scanInPort = in.byte(); state.scanOutPort = in.byte(); break;
             case 9: state.bankReceiveMode = in.flag(); break;
             case 10:
             {

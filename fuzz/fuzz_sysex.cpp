@@ -33,10 +33,11 @@ namespace
             case 4: state.Receive_Bank_PRG (in.byte() % MidiCntrState::numBanks); state.CancelTransfer(); break;
             case 5:
                 state.scanShown = true;
+                state.scanScanning = true;
                 state.scanInPort = in.byte();
                 state.scanOutPort = in.byte();
                 break;
-            case 6: state.Receive_All_User_Banks(); state.scanShown = true; break;
+            case 6: state.Receive_All_User_Banks(); state.scanShown = true; state.scanScanning = true; break;
             default:
             {
                 const int source = in.byte() % MidiCntrState::numBanks;

@@ -24,6 +24,7 @@
 #include "ui/window/AboutPanel.h"
 #include "ui/window/MsgCont.h"
 #include "ui/window/ProgBar.h"
+#include "ui/window/StsGrid.h"
 #include "ui/window/UpdHostCont.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ namespace
                 control.ScaleMe (1.0f);
             }
 
-            row ("KeyBrd at scale 0.75: on line, pitch wheel up, modulation at 64, a key held down");
+            row ("KeyBrd at scale 0.75: on line, pitch wheel up, modulation at 64, a key held down; StsGrid with a selected row");
             const auto keysAt = reserve (887, 129);
             keyboard = &adopt (std::make_unique<KeyBrd> (state, resources));
             keyboard->ScaleMe (0.75f, keysAt.x, keysAt.y, 1182, 172);
@@ -156,6 +157,13 @@ namespace
             keyboard->setModWheel (64);
             auto& keys = keyboard->getPad().getOverlay();
             keys.pressAt (12.5f * 0.75f * 2.0f * 7.0f, (float) keys.getHeight() * 0.85f);   // an E, low on the key
+
+            auto& grid = add (std::make_unique<StsGrid> (state), 320, 138);
+            grid.Initialize ({ 50, 140, 100, 0 });
+            grid.InitializeProp (100, 46, 14, 2);
+            grid.LoadColorSet (0);
+            grid.Populate (0, 0);
+            grid.setIndex (1);
 
             row ("Overlays: AboutPanel; MsgCont with one and two buttons; UpdHostCont; ProgBar");
             const auto overlaysTop = cursor().y;

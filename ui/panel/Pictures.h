@@ -7,9 +7,11 @@
 // Every picture of the editor, drawn by our own code (paths, gradients,
 // shadows) once per process into a cache at pixel scale 1 and 2, and shared by
 // all instances. paint() only draws cached images: nothing here is built or
-// read while painting. A picture is drawn into a logical rectangle; on a
-// display of scale 2 (or a panel scaled above 0.5 on one) the 2x image is used,
-// so HiDPI screens never see a stretched 1x bitmap.
+// read while painting (the first get() or draw() builds the cache if nobody
+// has, once). A picture is drawn into a logical rectangle; whenever one of its
+// design pixels covers more than one device pixel (a display of scale 2 with
+// the panel above 0.5, or a picture drawn larger than its design) the 2x image
+// is used, so HiDPI screens never see a stretched 1x bitmap.
 enum class Picture
 {
     knobStrip,             // 61 frames of 56 x 56; frame f at knobFrameSourceX (f)
@@ -59,8 +61,9 @@ namespace Pictures
     // Design size (at pixel scale 1) of a picture.
     juce::Rectangle<int> sizeOf (Picture id);
 
-    // Draws (part of) a picture into dest, choosing the 1x or 2x image from the
-    // context's physical pixel scale. source is in design units of the picture;
+    // Draws (part of) a picture into dest with high-quality resampling,
+    // choosing the 1x or 2x image from the context's physical pixel scale times
+    // the enlargement dest / source. source is in design units of the picture;
     // empty means the whole picture.
     void draw (juce::Graphics& g, Picture id, juce::Rectangle<float> dest,
                juce::Rectangle<float> source = {}, float opacity = 1.0f);

@@ -320,6 +320,14 @@ TEST_F (Panel, HorizontalScrollingInDesignUnitsAtAnyScale)
     EXPECT_EQ (panel->getSection (18)->getX(), 0);       // the bottom row stays
     EXPECT_EQ (panel->getSection (19)->getX(), 648);
 
+    // Scrolling a section to the start stops at the end of the range.
+    panel->ArrangeByGroup (15);
+    EXPECT_EQ (bar.getPosition(), 1422);
+    EXPECT_EQ (panel->getSection (15)->getX(), 1848 - 1422);
+    panel->ArrangeByGroup (1);
+    EXPECT_EQ (panel->getSection (1)->getX(), 0);
+    bar.SetPosition (700);
+
     // The same offset at another scale shows the same part of the panel.
     panel->ScaleEditor (0.534f);
     EXPECT_EQ (panel->getScrollOffset(), 550);            // the range shrank to 550

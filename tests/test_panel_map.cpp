@@ -109,5 +109,17 @@ TEST_P (PanelMap, ControlsShowTheirSectionAndCaptionToScreenReaders)
     EXPECT_EQ (panel->getSection (6)->findControl (44)->getAccessibleTitle(), "EFFECT 1 TYPE");
 }
 
+TEST_P (PanelMap, AControlWithoutARangeStandsStill)
+{
+    // Parameter 103 has minimum and maximum 100; it sits in the unseen section 0.
+    auto* control = panel->getSection (0)->findControl (103);
+    ASSERT_NE (control, nullptr);
+    EXPECT_TRUE (control->getRange().empty());
+    control->reset_Value (250, false);
+    control->Set_Value (-4, false);
+    EXPECT_EQ (control->getKnobFrame(), 0);
+    EXPECT_EQ (control->getValue(), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P (Panel, PanelMap, ::testing::Values (1, 0),
                           [] (const auto& info) { return info.param == 1 ? std::string ("Horizontal") : std::string ("Vertical"); });

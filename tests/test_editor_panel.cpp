@@ -335,6 +335,15 @@ TEST_F (Panel, HorizontalScrollingInDesignUnitsAtAnyScale)
     bar.SetPosition (500);
     EXPECT_EQ (panel->getSection (1)->getX(), (int) (180 * 0.534f));
 
+    // While only the title bar shows (the bank browser is open) there is no bar.
+    panel->setSize (1000, 74);
+    panel->Set_Scroll();
+    EXPECT_FALSE (bar.isVisible());
+    panel->setSize (1000, 500);
+    panel->Set_Scroll();
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_EQ (panel->getScrollOffset(), 500);
+
     // When everything fits the bar goes and the panel is back at its start.
     panel->setSize (2426, 500);
     panel->timerCallback();

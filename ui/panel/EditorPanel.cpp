@@ -177,8 +177,9 @@ void EditorPanel::Set_Scroll()
             horizontalBar->setBounds (0, h - PanelLayout::scrollBarThickness, length, PanelLayout::scrollBarThickness);
             horizontalBar->setThumbLength (PanelLayout::horizontalThumbLength (length, w, scale, state.edit_Width()));
             horizontalBar->toFront (false);
-            horizontalBar->setVisible (true);
         }
+        // Only the title bar shows while the bank browser is open: no bar then.
+        horizontalBar->setVisible (range > 0 && h > titleBarHeight);
         // A shorter range may have moved the bar's position: the sections follow it.
         if (horizontalBar->getPosition() != scrollOffset)
             ArrangeMe (horizontalBar->getPosition());
@@ -195,7 +196,7 @@ void EditorPanel::Set_Scroll()
         verticalBar->setBounds (w - PanelLayout::scrollBarThickness, titleBarHeight,
                                 PanelLayout::scrollBarThickness, juce::jmax (0, h - titleBarHeight - 15));
         verticalBar->toFront (false);
-        verticalBar->setVisible (true);
+        verticalBar->setVisible (h > titleBarHeight);
     }
     if (verticalBar->getPosition() != page && PanelLayout::isPage (verticalBar->getPosition()))
         ArrangeMe (verticalBar->getPosition());

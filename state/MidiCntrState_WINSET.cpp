@@ -80,28 +80,22 @@ int MidiCntrState::def_Height() const
 int MidiCntrState::Piano_Height() const { return 172; }
 int MidiCntrState::Piano_Top() const { return def_Height() + 18; }
 
-void MidiCntrState::InitializeGroups_Hor()
+namespace
 {
-    for (int i = 0; i < (int) groupLeft.size(); ++i)
+    void fillGroups (MidiCntrState& s, bool horizontal)
     {
-        const auto r = ObjProgramClass::sectionRectOf (i, true);
-        groupOffset[(size_t) i] = 0;
-        groupLeft[(size_t) i] = r.left;
-        groupTop[(size_t) i] = r.top;
-        groupWidth[(size_t) i] = r.width;
-        groupHeight[(size_t) i] = r.height;
+        for (int i = 0; i < (int) s.groupLeft.size(); ++i)
+        {
+            const auto r = ObjProgramClass::sectionRectOf (i, horizontal);
+            const auto k = (std::size_t) i;
+            s.groupOffset[k] = 0;
+            s.groupLeft[k] = r.left;
+            s.groupTop[k] = r.top;
+            s.groupWidth[k] = r.width;
+            s.groupHeight[k] = r.height;
+        }
     }
 }
 
-void MidiCntrState::InitializeGroups_Ver()
-{
-    for (int i = 0; i < (int) groupLeft.size(); ++i)
-    {
-        const auto r = ObjProgramClass::sectionRectOf (i, false);
-        groupOffset[(size_t) i] = 0;
-        groupLeft[(size_t) i] = r.left;
-        groupTop[(size_t) i] = r.top;
-        groupWidth[(size_t) i] = r.width;
-        groupHeight[(size_t) i] = r.height;
-    }
-}
+void MidiCntrState::InitializeGroups_Hor() { fillGroups (*this, true); }
+void MidiCntrState::InitializeGroups_Ver() { fillGroups (*this, false); }

@@ -24,7 +24,10 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
         case programRequest:
             // Asked for by itself, the program is meant for the panel again.
             if (! bankReceiveMode)
+            {
                 lateReplySlot = -1;
+                transfers->forgetLateReply (bank * 100 + program);
+            }
             midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x05, (std::uint8_t) (bank & 127), (std::uint8_t) (program & 127), 0xF7 });
             break;
         case editBufferRequest:

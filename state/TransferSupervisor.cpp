@@ -100,6 +100,7 @@ void TransferSupervisor::begin (Mode m, int k, std::vector<int> slots, double ti
     kind = k;
     plan = std::move (slots);
     state.assign (plan.size(), 0);
+    unanswered.assign (plan.size(), 0);
     current = 0;
     attempts = 0;
     timeoutMs = timeout;
@@ -108,6 +109,7 @@ void TransferSupervisor::begin (Mode m, int k, std::vector<int> slots, double ti
     unverified = false;
     lateSlots.clear();
     lastAnswerAt = -1;
+    answeredDuringEntry = false;
 
     report = {};
     report.kind = k;
@@ -229,6 +231,7 @@ void TransferSupervisor::sendCurrent()
     switch (mode)
     {
         case Mode::receiving:
+            ++unanswered[current];
             if (hooks.requestProgram) hooks.requestProgram (slot / 100, slot % 100);
             break;
         case Mode::receivingEditBuffer:
@@ -259,6 +262,7 @@ void TransferSupervisor::advance()
     }
 
     entryStartedAt = clock().nowMs();
+    answeredDuringEntry = false;
     sendCurrent();
 }
 
@@ -284,10 +288,8 @@ void TransferSupervisor::finish (TransferReport::Outcome outcome)
 
     // Replies still on their way for the missing slots fill them when they come.
     if (wasReceiving && outcome != TransferReport::Outcome::instrumentGone)
-    {
-        lateSlots = report.missing;
-        lateUntil = clock().nowMs() + triesPerSlot * timeoutMs;
-    }
+        for (size_t i = 0; i < plan.size(); ++i)
+            lateSlots.insert (lateSlots.end(), (size_t) unanswered[i], plan[i]);
 
     if (hooks.finished)
         hooks.finished (report, endedByTimer);
@@ -296,7 +298,7 @@ void TransferSupervisor::finish (TransferReport::Outcome outcome)
 void TransferSupervisor::entryFailed()
 {
     state[current] = 2;
-    if (lastAnswerAt < entryStartedAt)
+    if (! answeredDuringEntry)
         ++silentEntries;
 
     if (mode == Mode::verifying && ! anyReadBack)
@@ -335,9 +337,6 @@ void TransferSupervisor::tick()
         const std::lock_guard<std::recursive_mutex> l (lock);
         const double now = clock().nowMs();
 
-        if (! lateSlots.empty() && now > lateUntil)
-            lateSlots.clear();
-
         if (mode == Mode::receiving || mode == Mode::receivingEditBuffer || mode == Mode::verifying)
         {
             if (now - sentAt < timeoutMs)
@@ -358,7 +357,7 @@ void TransferSupervisor::tick()
             }
         }
 
-        if (mode != Mode::idle || ! lateSlots.empty())
+        if (mode != Mode::idle)
             return;
     }
 
@@ -390,7 +389,11 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
     if (mode == Mode::receiving)
     {
         lastAnswerAt = now;
+        answeredDuringEntry = true;
         silentEntries = 0;
+
+        if (const int at = findAnywhere (slot); at >= 0 && unanswered[(size_t) at] > 0)
+            --unanswered[(size_t) at];
 
         if (const int at = findAtOrAfterCurrent (slot); at >= 0)
         {
@@ -427,6 +430,7 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
             return Disposition::swallow;   // the read-back of an earlier try
 
         lastAnswerAt = now;
+        answeredDuringEntry = true;
         anyReadBack = true;
         silentEntries = 0;
 
@@ -451,14 +455,17 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
         return Disposition::swallow;
     }
 
-    if (mode == Mode::idle && ! lateSlots.empty() && now <= lateUntil)
+    if (mode == Mode::idle && ! lateSlots.empty())
     {
         if (const auto it = std::lower_bound (lateSlots.begin(), lateSlots.end(), slot); it != lateSlots.end() && *it == slot)
         {
             lateSlots.erase (it);
             auto& m = report.missing;
-            m.erase (std::remove (m.begin(), m.end(), slot), m.end());
-            ++report.done;
+            if (const auto was = std::find (m.begin(), m.end(), slot); was != m.end())
+            {
+                m.erase (was);
+                ++report.done;
+            }
             if (m.empty() && report.outcome == TransferReport::Outcome::incomplete)
                 report.outcome = TransferReport::Outcome::complete;
             store (bank, program, record, Disposition::storeInSlot);
@@ -490,6 +497,12 @@ TransferReport TransferSupervisor::getReport() const
 {
     const std::lock_guard<std::recursive_mutex> l (lock);
     return report;
+}
+
+void TransferSupervisor::forgetLateReply (int slot)
+{
+    const std::lock_guard<std::recursive_mutex> l (lock);
+    lateSlots.erase (std::remove (lateSlots.begin(), lateSlots.end(), slot), lateSlots.end());
 }
 
 std::vector<int> TransferSupervisor::missingSlots() const

@@ -130,6 +130,9 @@ public:
     void tick();
 
     TransferReport getReport() const;
+    // A program asked for by itself is meant for the panel, even when a
+    // past run still waits for that slot.
+    void forgetLateReply (int slot);
     std::vector<int> missingSlots() const;
 
 private:
@@ -154,6 +157,7 @@ private:
     int kind = -1;
     std::vector<int> plan;
     std::vector<char> state;   // per entry: 0 pending, 1 done, 2 missing
+    std::vector<int> unanswered;   // per entry: requests sent and not answered yet
     size_t current = 0;
     int attempts = 0;
     double sentAt = 0, entryStartedAt = 0, lastAnswerAt = -1, timeoutMs = 0;
@@ -162,7 +166,9 @@ private:
     bool unverified = false;
     TransferReport report;
 
-    // After a run, the replies still on their way for its missing slots fill them.
+    // After a run, the replies still owed to its requests (one per slot
+    // and request; a backlogged instrument may send them much later) go to
+    // their slots, never to the panel, until the next run.
     std::vector<int> lateSlots;
-    double lateUntil = 0;
+    bool answeredDuringEntry = false;
 };

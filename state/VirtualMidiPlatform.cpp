@@ -46,6 +46,9 @@ VirtualInputDevice::~VirtualInputDevice()
 
 void VirtualInputDevice::deliver (const juce::MidiMessage& message)
 {
+    if (! present)
+        return;
+
     Item item { message, {}, false };
     item.message.setTimeStamp (nowMs() * 0.001);
     enqueue (std::move (item));
@@ -53,7 +56,7 @@ void VirtualInputDevice::deliver (const juce::MidiMessage& message)
 
 void VirtualInputDevice::deliverPartialSysex (const juce::uint8* data, int size)
 {
-    if (data == nullptr || size <= 0)
+    if (data == nullptr || size <= 0 || ! present)
         return;
 
     Item item { juce::MidiMessage(), std::vector<juce::uint8> (data, data + size), true };
@@ -224,7 +227,7 @@ void VirtualOutputDevice::setReceiver (Receiver newReceiver)
 void VirtualOutputDevice::send (const juce::MidiMessage& message)
 {
     const std::lock_guard<std::recursive_mutex> l (sendLock);
-    if (receiver)
+    if (receiver && present)
         receiver (message);
 }
 
@@ -311,7 +314,8 @@ juce::StringArray VirtualMidiPlatform::getInputNames()
     const std::lock_guard<std::mutex> l (lock);
     juce::StringArray names;
     for (const auto& device : inputs)
-        names.add (device->getName());
+        if (device->isPresent())
+            names.add (device->getName());
     return names;
 }
 
@@ -320,7 +324,8 @@ juce::StringArray VirtualMidiPlatform::getOutputNames()
     const std::lock_guard<std::mutex> l (lock);
     juce::StringArray names;
     for (const auto& device : outputs)
-        names.add (device->getName());
+        if (device->isPresent())
+            names.add (device->getName());
     return names;
 }
 
@@ -329,9 +334,11 @@ std::unique_ptr<MidiInputPort> VirtualMidiPlatform::openInput (int index, MidiPo
     VirtualInputDevice* device = nullptr;
     {
         const std::lock_guard<std::mutex> l (lock);
-        if (index < 0 || index >= (int) inputs.size())
+        for (const auto& d : inputs)
+            if (d->isPresent() && index-- == 0)
+                device = d.get();
+        if (device == nullptr)
             return nullptr;
-        device = inputs[(std::size_t) index].get();
     }
     return std::make_unique<VirtualInputPort> (*device, callback, portId);
 }
@@ -341,9 +348,11 @@ std::unique_ptr<MidiOutputPort> VirtualMidiPlatform::openOutput (int index)
     VirtualOutputDevice* device = nullptr;
     {
         const std::lock_guard<std::mutex> l (lock);
-        if (index < 0 || index >= (int) outputs.size())
+        for (const auto& d : outputs)
+            if (d->isPresent() && index-- == 0)
+                device = d.get();
+        if (device == nullptr)
             return nullptr;
-        device = outputs[(std::size_t) index].get();
     }
     return std::make_unique<VirtualOutputPort> (*device);
 }

@@ -63,6 +63,11 @@ public:
     // Number of ports opened on this device that are started now.
     int getNumStartedPorts() const;
 
+    // An unplugged device: missing from the platform's list, it delivers
+    // nothing (what comes meanwhile is lost); ports already open stay.
+    void setPresent (bool shouldBePresent) { present = shouldBePresent; }
+    bool isPresent() const { return present.load(); }
+
     VirtualInputDevice (const VirtualInputDevice&) = delete;
     VirtualInputDevice& operator= (const VirtualInputDevice&) = delete;
 
@@ -103,6 +108,7 @@ private:
     std::uint64_t numHandled = 0;
     int numStarted = 0;
     bool quit = false;
+    std::atomic<bool> present { true };
 
     std::thread thread; // the device's own input thread; last, starts after the rest exists
 };
@@ -129,6 +135,11 @@ public:
 
     // Messages of the timed queues of this device's ports not sent yet.
     int getNumPending() const;
+
+    // An unplugged device: missing from the platform's list, what is sent
+    // to it goes nowhere.
+    void setPresent (bool shouldBePresent) { present = shouldBePresent; }
+    bool isPresent() const { return present.load(); }
 
     // Like a real output, messages that come due more than 200 ms late are
     // dropped; tests that check content rather than timing on a loaded
@@ -162,6 +173,7 @@ private:
     mutable std::mutex idleLock;   // taken before queuesLock
     std::condition_variable idleChanged;
     std::atomic<bool> dropsLate { true };
+    std::atomic<bool> present { true };
 };
 
 class VirtualMidiPlatform : public MidiPlatform
@@ -179,6 +191,8 @@ public:
     VirtualInputDevice* findInput (const juce::String& name) const;
     VirtualOutputDevice* findOutput (const juce::String& name) const;
 
+    // The devices present, in the order they were created; indexes of the
+    // open calls count these.
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
 

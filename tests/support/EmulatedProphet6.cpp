@@ -230,6 +230,24 @@ bool EmulatedProphet6::waitForMessages (int count, int timeoutMs) const
                                   [&] { return (int) receivedMessages.size() >= count; });
 }
 
+bool EmulatedProphet6::waitUntilIdleOrWaitingForClock (int timeoutMs) const
+{
+    std::unique_lock<std::mutex> l (queueLock);
+    return queueChanged.wait_for (l, std::chrono::milliseconds (timeoutMs),
+                                  [&] {
+                                      if (! busy)
+                                          return incoming.empty();
+                                      // Waiting, and the clock has not reached it yet: what
+                                      // else came waits behind it.
+                                      ManualTransferClock* c = nullptr;
+                                      {
+                                          const std::lock_guard<std::mutex> s (stateLock);
+                                          c = clock;
+                                      }
+                                      return waitingForClock && c != nullptr && c->nowMs() < clockDueMs;
+                                  });
+}
+
 bool EmulatedProphet6::waitUntilIdle (int timeoutMs) const
 {
     std::unique_lock<std::mutex> l (queueLock);
@@ -262,6 +280,31 @@ void EmulatedProphet6::setMidiCablePacing (bool on)
 {
     const std::lock_guard<std::mutex> l (stateLock);
     paced = on;
+}
+
+void EmulatedProphet6::setClock (ManualTransferClock* c)
+{
+    const std::lock_guard<std::mutex> l (stateLock);
+    clock = c;
+}
+
+void EmulatedProphet6::corruptStoredProgram (int bank, int program, int times)
+{
+    const std::lock_guard<std::mutex> l (stateLock);
+    corruptSlot = inRange (bank, program) ? bank * programsPerBank + program : -1;
+    corruptTimes = times;
+}
+
+void EmulatedProphet6::disconnect()
+{
+    input.setPresent (false);
+    output.setPresent (false);
+}
+
+void EmulatedProphet6::reconnect()
+{
+    input.setPresent (true);
+    output.setPresent (true);
 }
 
 void EmulatedProphet6::dropNextReplies (int count)
@@ -323,6 +366,21 @@ void EmulatedProphet6::run()
             incoming.pop_front();
             receivedPieces.push_back (piece);
             busy = true;
+        }
+
+        {
+            // On simulated time the piece arrives once its bytes have crossed.
+            ManualTransferClock* c = nullptr;
+            {
+                const std::lock_guard<std::mutex> l (stateLock);
+                if (paced)
+                    c = clock;
+            }
+            if (c != nullptr)
+            {
+                inboundFreeAtMs = std::max (c->nowMs(), inboundFreeAtMs) + msPerByte * (double) piece.size();
+                c->advanceTo (inboundFreeAtMs);
+            }
         }
 
         handlePiece (piece);
@@ -515,8 +573,17 @@ void EmulatedProphet6::handleSysex (const ByteArray& message)
 
                 case ProgramPacking::cmdProgramDump:
                     if (size == ProgramPacking::programDumpSize && inRange (message[4], message[5]))
-                        slots[(std::size_t) (message[4] * programsPerBank + message[5])]
-                            = ProgramPacking::unpack (message.data() + 6, ProgramPacking::packedSize);
+                    {
+                        const int at = message[4] * programsPerBank + message[5];
+                        auto& slot = slots[(std::size_t) at];
+                        slot = ProgramPacking::unpack (message.data() + 6, ProgramPacking::packedSize);
+                        if (at == corruptSlot && corruptTimes != 0)
+                        {
+                            slot[10] ^= 0x5A;
+                            if (corruptTimes > 0)
+                                --corruptTimes;
+                        }
+                    }
                     break;
 
                 case ProgramPacking::cmdEditBufferDump:
@@ -546,6 +613,7 @@ void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
 {
     std::function<bool (const ByteArray&)> predicate;
     int delay = 0;
+    ManualTransferClock* c = nullptr;
     {
         const std::lock_guard<std::mutex> l (stateLock);
         if (dropCount > 0)
@@ -556,6 +624,7 @@ void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
         }
         predicate = dropPredicate;
         delay = replyDelayMs;
+        c = clock;
     }
 
     if (predicate && predicate (request))
@@ -565,7 +634,7 @@ void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
         return;
     }
 
-    if (delay > 0 && ! sleepMs (delay))
+    if (delay > 0 && ! (c != nullptr ? sleepUntilClock (*c, c->nowMs() + delay) : sleepMs (delay)))
         return;
 
     transmit ({ std::move (response) });
@@ -583,15 +652,35 @@ bool EmulatedProphet6::sleepMs (double ms) const
     return ! queueChanged.wait_for (l, std::chrono::duration<double, std::milli> (ms), [this] { return quit; });
 }
 
+bool EmulatedProphet6::sleepUntilClock (ManualTransferClock& c, double dueMs)
+{
+    std::unique_lock<std::mutex> l (queueLock);
+    waitingForClock = true;
+    clockDueMs = dueMs;
+    queueChanged.notify_all();
+    while (! quit && c.nowMs() < dueMs)
+        queueChanged.wait_for (l, std::chrono::milliseconds (1));
+    waitingForClock = false;
+    return ! quit;
+}
+
 void EmulatedProphet6::deliverPaced (const std::function<void()>& delivery, std::size_t numBytes)
 {
     bool pacing = false;
+    ManualTransferClock* c = nullptr;
     {
         const std::lock_guard<std::mutex> l (stateLock);
         pacing = paced;
+        c = clock;
     }
 
-    if (pacing)
+    if (pacing && c != nullptr)
+    {
+        // The cable's time passes on the simulated clock.
+        wireFreeAtMs = std::max (c->nowMs(), wireFreeAtMs) + msPerByte * (double) numBytes;
+        c->advanceTo (wireFreeAtMs);
+    }
+    else if (pacing)
     {
         // A piece arrives when its last byte has crossed the cable.
         const auto due = std::max (nowMs(), wireFreeAtMs) + msPerByte * (double) numBytes;

@@ -2,6 +2,7 @@
 
 #include "model/Bytes.h"
 #include "model/ObjProgramClass.h"
+#include "state/TransferSupervisor.h"
 #include "state/VirtualMidiPlatform.h"
 
 #include <condition_variable>
@@ -82,6 +83,9 @@ public:
     // True once everything it was sent is handled and every reply has been
     // handed to the input device.
     bool waitUntilIdle (int timeoutMs) const;
+    // Like waitUntilIdle, but a reply that waits for a simulated clock to
+    // move on (see setClock) counts as idle.
+    bool waitUntilIdleOrWaitingForClock (int timeoutMs) const;
 
     // Replies sent and replies dropped by the fault options.
     int getNumReplies() const;
@@ -105,6 +109,18 @@ public:
     // Fault options, settable at any time.
     void setReplyDelayMs (int ms);                 // waited before each reply
     void setMidiCablePacing (bool on);             // 31,250 baud: 320 us per byte
+    // Simulated time: with a clock, pacing moves the clock on by the cable's
+    // time (both ways: what the system sends arrives after its bytes have
+    // crossed, and so do the replies) instead of sleeping, and a reply delay
+    // waits until the clock has moved on by it. nullptr: real time.
+    void setClock (ManualTransferClock* clock);
+    // The next `times` program dumps stored into this slot keep a wrong
+    // byte (times < 0: every one), as a failing memory would.
+    void corruptStoredProgram (int bank, int program, int times = -1);
+    // The instrument's ports vanish from (and come back to) the device lists,
+    // as when its USB cable is pulled.
+    void disconnect();
+    void reconnect();
     void dropNextReplies (int count);
     // Called on the worker thread with each request; true drops its reply.
     void setDropPredicate (std::function<bool (const ByteArray& request)> predicate);
@@ -139,6 +155,7 @@ private:
     void transmit (const std::vector<ByteArray>& messages);
     void deliverPaced (const std::function<void()>& delivery, std::size_t numBytes);
     bool sleepMs (double ms) const; // false when the emulator is shutting down
+    bool sleepUntilClock (ManualTransferClock& c, double dueMs); // likewise
     int sendChannel() const; // with the state lock held
     void loadProgram (int bank, int program);
 
@@ -166,12 +183,17 @@ private:
     std::uint8_t deviceByte = deviceKeyboard;
     int numReplies = 0;
     int numDropped = 0;
+    ManualTransferClock* clock = nullptr;
+    int corruptSlot = -1, corruptTimes = 0;
+    double inboundFreeAtMs = 0;
 
     // What arrived, and the worker's queue.
     mutable std::mutex queueLock;
     mutable std::condition_variable queueChanged;
     std::deque<ByteArray> incoming;
     bool busy = false;
+    bool waitingForClock = false;
+    double clockDueMs = 0;
     bool quit = false;
     std::vector<ByteArray> receivedMessages;
     std::vector<ByteArray> receivedPieces;

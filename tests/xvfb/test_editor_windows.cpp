@@ -1,8 +1,13 @@
 // The built VST3 and LV2 hosted through JUCE's own classes, with their
 // editors in real windows on an X server (tests/xvfb/run.sh starts Xvfb).
-// The message loop is pumped after every step, so the editors really paint.
+// Every check waits for its condition while the message loop runs, so the
+// editors really paint, however loaded the machine is.
 
 #include "support/PluginHosting.h"
+#include "support/Waiting.h"
+#include "ui/window/WindowSizing.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <gtest/gtest.h>
 
@@ -14,23 +19,52 @@ namespace
 {
     using hosting::Format;
 
+    // Generous: CI machines run many tests at once.
+    constexpr int paintTimeoutMs = 30000;
+
     void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    // The union of both edit styles' limits.
+    constexpr int minWidth = 454, maxWidth = 2426, minHeight = 298, maxHeight = 902;
+
+    // JUCE's LV2 host embeds the plug-in's window in two XEmbed levels, and
+    // its outer level takes the inner window's ConfigureNotify for itself: the
+    // inner component never learns its size, so the window our editor lives
+    // in stays 1 x 1 pixels. Here the host's inner level gets the size its
+    // outer level has (no real LV2 host nests like that).
+    void fitNestedEmbedding (juce::Component& hostEditor)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* inner = dynamic_cast<juce::XEmbedComponent*> (desktop.getComponent (i)))
+                if (inner->getWidth() != hostEditor.getWidth() || inner->getHeight() != hostEditor.getHeight())
+                    inner->setSize (hostEditor.getWidth(), hostEditor.getHeight());
+    }
 
     // A host window around an editor, as a DAW would show it.
     struct HostWindow : juce::DocumentWindow
     {
-        explicit HostWindow (juce::AudioProcessorEditor* editor)
-            : juce::DocumentWindow ("Vantor host", juce::Colours::darkgrey, 0, true)
+        explicit HostWindow (juce::AudioProcessorEditor* e)
+            : juce::DocumentWindow ("Vantor host", juce::Colours::darkgrey, 0, true), editor (*e)
         {
             setUsingNativeTitleBar (false);   // Xvfb runs no window manager
-            setContentOwned (editor, true);
-            setResizable (editor->isResizable(), false);
+            setContentOwned (e, true);
+            setResizable (e->isResizable(), false);
             setVisible (true);
         }
+
+        // Runs the message loop until the condition holds, keeping the
+        // nested LV2 embedding at the editor's size.
+        bool waitUntil (const std::function<bool()>& condition, int timeoutMs = paintTimeoutMs)
+        {
+            return waitFor ([&] { fitNestedEmbedding (editor); return condition(); }, timeoutMs);
+        }
+
+        juce::AudioProcessorEditor& editor;
     };
 
-    // The distinct colours in the screen's pixels: a window that painted its
-    // panel shows far more than a blank one.
+    // The distinct colours in the screen's pixels where the editor is: a
+    // window that painted its panel shows hundreds, a blank one a few.
     int coloursOnScreen (juce::Component& c)
     {
         const auto file = juce::File::createTempFile (".png");
@@ -54,6 +88,33 @@ namespace
         return (int) colours.size();
     }
 
+    constexpr int paintedColours = 40;
+
+    // Waits until the editor's panel is on screen; the last count seen.
+    // JUCE's XEmbed host answers a resize of its embedded window with a
+    // callAsync holding a raw pointer to itself: closing the window before it
+    // ran would crash the host. Once the panel is seen, every resize event
+    // the X server made so far has been sent to us; the closing pump lets the
+    // host read them and run what they posted.
+    int waitForPaintedPanel (HostWindow& window)
+    {
+        int colours = 0;
+        window.waitUntil ([&] {
+            colours = coloursOnScreen (window.editor);
+            return colours > paintedColours;
+        });
+        pump (50);
+        return colours;
+    }
+
+    void expectWithinLimits (const juce::Component& editor, const juce::String& what)
+    {
+        EXPECT_GE (editor.getWidth(), minWidth) << what;
+        EXPECT_LE (editor.getWidth(), maxWidth) << what;
+        EXPECT_GE (editor.getHeight(), minHeight) << what;
+        EXPECT_LE (editor.getHeight(), maxHeight) << what;
+    }
+
     class EditorWindows : public ::testing::TestWithParam<Format>
     {
     protected:
@@ -72,22 +133,8 @@ TEST_P (EditorWindows, OpenedAndClosedTwentyTimesAndPainted)
         auto* editor = plugin.createEditorIfNeeded();
         ASSERT_NE (editor, nullptr);
         HostWindow window (editor);
-        pump (i == 0 ? 600 : 60);
-        EXPECT_GE (editor->getWidth(), 454);
-        EXPECT_LE (editor->getWidth(), 2426);
-        EXPECT_GE (editor->getHeight(), 298);
-        EXPECT_LE (editor->getHeight(), 902);
-
-        if (i == 0)
-        {
-            int colours = coloursOnScreen (*editor);
-            for (int tries = 0; tries < 10 && colours <= 40; ++tries)
-            {
-                pump (300);
-                colours = coloursOnScreen (*editor);
-            }
-            EXPECT_GT (colours, 40) << "the editor painted its panel";
-        }
+        EXPECT_GT (waitForPaintedPanel (window), paintedColours) << "window " << i << " painted its panel";
+        expectWithinLimits (*editor, "window " + juce::String (i));
         hosting::processBlock (plugin);
     }
     pump (50);
@@ -102,15 +149,17 @@ TEST_P (EditorWindows, OpenedWhileTheAudioThreadRunsAutomation)
     ASSERT_EQ ((int) params.size(), hosting::numHostParams);
 
     std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         for (int i = 0; ! stop; ++i)
         {
-            params[(size_t) (i % 40)]->setValue ((float) (i % 100) / 99.0f);
+            params[(size_t) (1 + i % 40)]->setValue ((float) (i % 100) / 99.0f);
             buffer.clear();
             midi.clear();
             plugin.processBlock (buffer, midi);
+            ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
@@ -120,7 +169,10 @@ TEST_P (EditorWindows, OpenedWhileTheAudioThreadRunsAutomation)
         auto* editor = plugin.createEditorIfNeeded();
         ASSERT_NE (editor, nullptr);
         HostWindow window (editor);
-        pump (120);
+        // Each window lives while automation runs through it.
+        const int until = blocks + 25;
+        EXPECT_TRUE (window.waitUntil ([&] { return blocks >= until; }));
+        EXPECT_GT (waitForPaintedPanel (window), paintedColours) << "window " << i << " painted under automation";
     }
 
     stop = true;
@@ -135,9 +187,10 @@ TEST_P (EditorWindows, OpenedAtSampleRateZero)
     auto* editor = hosted.instance->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     HostWindow window (editor);
-    pump (200);
+    EXPECT_GT (waitForPaintedPanel (window), paintedColours);
     hosting::processBlock (*hosted.instance);
     pump (50);
+    expectWithinLimits (*editor, "at sample rate 0");
 }
 
 TEST_P (EditorWindows, ResizedAcrossTheLimits)
@@ -147,16 +200,31 @@ TEST_P (EditorWindows, ResizedAcrossTheLimits)
     auto* editor = hosted.instance->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     HostWindow window (editor);
-    pump (200);
+    ASSERT_GT (waitForPaintedPanel (window), paintedColours);
 
-    for (const auto size : { juce::Point<int> { 100, 80 }, juce::Point<int> { 5000, 3000 },
-                             juce::Point<int> { 1213, 500 }, juce::Point<int> { 454, 298 }, juce::Point<int> { 2426, 672 } })
+    // A fresh settings file opens the vertical style.
+    const auto m = WindowSizing::metricsFor (false);
+    const auto within = [&] (juce::Point<int> p) {
+        return juce::Point<int> { juce::jlimit (m.minWidth, m.maxWidth, p.x), juce::jlimit (m.minHeight, m.maxHeight, p.y) };
+    };
+
+    // Beyond the limits on both sides, and back inside them.
+    for (const auto asked : { juce::Point<int> { 100, 80 }, juce::Point<int> { 5000, 3000 }, juce::Point<int> { 1213, 500 },
+                              juce::Point<int> { m.minWidth, m.minHeight }, juce::Point<int> { 2426, 672 },
+                              juce::Point<int> { 800, 600 } })
     {
-        window.setContentComponentSize (size.x, size.y);
-        pump (120);
-        EXPECT_GT (editor->getWidth(), 0);
-        EXPECT_GT (editor->getHeight(), 0);
+        window.setContentComponentSize (asked.x, asked.y);
+        // A VST3 host asks the plug-in's view and keeps to its limits. An LV2
+        // host has no way to learn them: the plug-in keeps its editor within
+        // them inside whatever the host gives, so the host's size is the
+        // request, and a request within the limits is met exactly either way.
+        const auto expected = GetParam() == Format::vst3 || within (asked) == asked ? within (asked) : asked;
+        EXPECT_TRUE (window.waitUntil ([&] { return editor->getWidth() == expected.x && editor->getHeight() == expected.y; },
+                                       10000))
+            << "asked for " << asked.toString() << ", expected " << expected.toString()
+            << ", got " << editor->getWidth() << " x " << editor->getHeight();
     }
+    EXPECT_GT (waitForPaintedPanel (window), paintedColours) << "painted after the resizes";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorWindows, ::testing::Values (Format::vst3, Format::lv2),

@@ -5,6 +5,7 @@
 #include "model/BankFolder.h"
 #include "persistence/FileMan.h"
 #include "persistence/SafeFileWrite.h"
+#include "persistence/SharedLibrary.h"
 
 void MidiCntrState::ReadWriteIni (int mode)
 {
@@ -122,7 +123,13 @@ juce::MemoryBlock MidiCntrState::CollectAllData() const
 
 void MidiCntrState::SaveAllData()
 {
-    SaveFileM (FileMan::DataFile(), CollectAllData());
+    // Merged with what other processes saved meanwhile.
+    library->save();
+}
+
+std::vector<int> MidiCntrState::getLibraryConflicts() const
+{
+    return library->lastConflicts();
 }
 
 juce::MemoryBlock MidiCntrState::LoadAllData() const

@@ -2,6 +2,8 @@
 
 #include "plugin/HandlerComp.h"
 #include "plugin/PluginHostType.h"
+#include "persistence/FileMan.h"
+#include "persistence/SharedLibrary.h"
 
 #include <algorithm>
 
@@ -22,6 +24,7 @@ MidiCntrState::~MidiCntrState()
 
     ReadWriteIni (1);
     SaveAllData();
+    library->removeListener (libraryListener);
     midiOut.reset();
     banks.clear();
 }
@@ -72,26 +75,12 @@ void MidiCntrState::InitializeMe()
 
 void MidiCntrState::makeBanks()
 {
-    static const char* const names[numBanks] = {
-        "User Bank 0", "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
-        "Factory Bank 5", "Factory Bank 6", "Factory Bank 7", "Factory Bank 8", "Factory Bank 9"
-    };
-
-    for (const auto* bankName : names)
-        banks.push_back (std::make_unique<Bank_Program> (bankName));
-
-    // Factory data first; a library file then replaces every bank it covers
-    // completely, so a truncated file keeps the factory data in the rest.
-    for (int j = 0; j < 5; ++j)
-    {
-        banks[(size_t) j]->PreloadFactoryData (j);
-        banks[(size_t) j + 5]->PreloadFactoryData (j);
-    }
-
-    const auto library = LoadAllData();
-    if (library.getSize() > 1000)
-        for (int j = 0; j < numBanks; ++j)
-            banks[(size_t) j]->LoadBankFromAllData (j, library);
+    // The first instance of the process loads them (factory data, then every
+    // bank the library file covers completely); the others share them and
+    // hear of each other's changes through the bank-contents word.
+    library = SharedLibrary::forFile (FileMan::DataFile());
+    banks = library->banks;
+    libraryListener = library->addListener (this, [this] { Internal_UpdInt (UpdateWords::bankContents); });
 }
 
 //==============================================================================
@@ -321,4 +310,5 @@ int MidiCntrState::getHostType()
 void MidiCntrState::markLibraryChanged()
 {
     libraryAutosave.markChanged();
+    library->changed (this);
 }

@@ -6,6 +6,7 @@
 #include "state/MIDI_OUT_Control.h"
 #include "state/MidiCntrStateListener.h"
 #include "state/MidiPlatform.h"
+#include "state/PortNames.h"
 #include "state/TransferSupervisor.h"
 #include "state/UpdateWords.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class HandlerComp;
+class SharedLibrary;
 
 // The hub of one plug-in instance: the parameter table, the ten banks and the
 // edit buffer, the settings, the queue of MIDI bound for the host and the
@@ -250,6 +252,9 @@ public:
     // What the autosave's timer does, at once; and whether it has work.
     void saveLibraryNow() { libraryAutosave.flush(); }
     bool isLibrarySavePending() const { return libraryAutosave.hasUnsavedChanges(); }
+    // Slots another process had changed too when this process last saved
+    // (this save won), for the screen.
+    std::vector<int> getLibraryConflicts() const;
 
     //==============================================================================
     // Window and panel metrics of the two edit styles (state/MidiCntrState_WINSET.cpp),
@@ -291,9 +296,11 @@ public:
 
     HandlerComp& getHandler() { return *handler; }
 
-    // Owned banks: "User Bank 0"... "Factory Bank 9", and the "Program Bank"
-    // whose edit buffer is the panel's program and whose slots are the host's.
-    std::vector<std::unique_ptr<Bank_Program>> banks;
+    // The banks "User Bank 0"... "Factory Bank 9", shared by every instance
+    // of the process (persistence/SharedLibrary.h), and the instance's own
+    // "Program Bank" whose edit buffer is the panel's program and whose slots
+    // are the host's.
+    std::vector<std::shared_ptr<Bank_Program>> banks;
     std::unique_ptr<Bank_Program> editBuffer;
 
     juce::MemoryBlock settingsBytes;
@@ -376,6 +383,10 @@ private:
     bool trackNote (const juce::uint8* data);
     void appendToHost (const juce::MidiMessage& message);
     void dropStaleHostEvents (juce::uint32 now);   // under lock
+    // Ports by name (state/PortNames.h): the port to open for the index in
+    // settings byte `indexByte`, and keeping a port's name with its index.
+    int portToOpen (PortNames::Port which, int indexByte, const juce::StringArray& devices);
+    void rememberPort (PortNames::Port which, int port, const juce::StringArray& devices);
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);
     void saveSettings() { ReadWriteIni (1); }
@@ -411,6 +422,8 @@ private:
     std::size_t updateStart = 0, numUpdates = 0;
 
     LibraryAutosave libraryAutosave;
+    std::shared_ptr<SharedLibrary> library;
+    int libraryListener = 0;
 
     // NRPN send cache: the check, the send and the update are one step.
     juce::CriticalSection nrpnLock;

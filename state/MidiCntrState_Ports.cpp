@@ -11,17 +11,47 @@ namespace
     constexpr int syncListPos[] = { 172, 176, 180, 184, 188, 192, 200 };
 }
 
+int MidiCntrState::portToOpen (PortNames::Port which, int indexByte, const juce::StringArray& devices)
+{
+    const juce::ScopedLock sl (settingsLock);
+    const int stored = getINI_int8Val (indexByte);
+    const int port = PortNames::choose (devices, stored, PortNames::storedName (settingsBytes, which, stored));
+
+    // The device moved in the list: the index follows it.
+    if (port != stored)
+    {
+        setINI_int8Val (indexByte, port);
+        PortNames::store (settingsBytes, which, port, devices[port - 1]);
+    }
+    return port;
+}
+
+void MidiCntrState::rememberPort (PortNames::Port which, int port, const juce::StringArray& devices)
+{
+    const juce::ScopedLock sl (settingsLock);
+    PortNames::store (settingsBytes, which, port, port >= 1 ? devices[port - 1] : juce::String());
+}
+
 void MidiCntrState::ActivatePorts()
 {
-    Activate_MIDI_IN (getINI_int8Val (0));
+    // A device of the stored name wherever it is now; else the stored index.
+    const auto inputs = platform.getInputNames();
+    const auto outputs = platform.getOutputNames();
 
-    const int controller = getINI_int8Val (2);
+    Activate_MIDI_IN (portToOpen (PortNames::Port::input, 0, inputs));
+
+    const int controller = portToOpen (PortNames::Port::controller, 2, inputs);
     if (controller > 0 && controller == getINI_int8Val (0))
+    {
         setINI_int8Val (2, 0);
+        rememberPort (PortNames::Port::controller, 0, inputs);
+    }
     else
+    {
         Activate_MIDI_KBD (controller);
+    }
 
-    midiOut->Activate_Port (getINI_int8Val (1));
+    midiOut->Activate_Port (portToOpen (PortNames::Port::output, 1, outputs));
 
     clockOn = getINI_int8Val (7) == 1;
     thruInToHost = getINI_int8Val (10) == 1;
@@ -67,14 +97,17 @@ void MidiCntrState::Deactivate_MIDI_KBD()        { closeInput (controllerPort, c
 
 void MidiCntrState::SetMidiInPort (int port)
 {
+    const auto inputs = platform.getInputNames();
     if (port > 0 && port == getINI_int8Val (2))
     {
         Deactivate_MIDI_KBD();
         setINI_int8Val (2, 0);
+        rememberPort (PortNames::Port::controller, 0, inputs);
     }
 
     Activate_MIDI_IN (port);
     setINI_int8Val (0, port);
+    rememberPort (PortNames::Port::input, port, inputs);
     getPOLL();
     saveSettings();
 }
@@ -87,6 +120,7 @@ void MidiCntrState::SetControllerPort (int port)
 
     Activate_MIDI_KBD (port);
     setINI_int8Val (2, port);
+    rememberPort (PortNames::Port::controller, port, platform.getInputNames());
     getPOLL();
     saveSettings();
 }
@@ -94,6 +128,7 @@ void MidiCntrState::SetControllerPort (int port)
 void MidiCntrState::SetMidiOutPort (int port)
 {
     setINI_int8Val (1, port);
+    rememberPort (PortNames::Port::output, port, platform.getOutputNames());
     midiOut->Activate_Port (port);
     getPOLL();
     saveSettings();

@@ -14,6 +14,15 @@
 
 namespace
 {
+    // Stands in for an open editor, so the state keeps its update words.
+    struct Listening : MidiCntrStateListener
+    {
+        explicit Listening (MidiCntrState& s) : state (s) { state.addListener (this); }
+        ~Listening() override { state.removeListener (this); }
+        void handle_Update (MidiCntrState*) override {}
+        MidiCntrState& state;
+    };
+
     std::size_t programOffset (int bank, int program) { return 13 + (std::size_t) bank * 102400 + (std::size_t) program * 1024; }
 
     ByteArray recordInFile (const juce::File& file, int slot)
@@ -37,6 +46,7 @@ TEST (SharedLibrary, InstancesOfOneProcessShareTheBanksButNotTheHostPrograms)
     VantorAudioProcessor first, second;
     auto& a = first.getState();
     auto& b = second.getState();
+    Listening editorOfB { b };
     b.takeUpdates();
 
     const auto record = testbytes::random (1024, 11);
@@ -55,6 +65,7 @@ TEST (SharedLibrary, TwoProcessesChangingDifferentSlotsBothKeepTheirChanges)
 {
     TempSettingsFolder folder;
     MidiCntrState state;
+    Listening editor { state };
     state.SaveAllData();
     SharedLibrary otherProcess (folder.dataFile());   // started while this one runs
 

@@ -21,6 +21,15 @@ namespace
 {
     using Outcome = TransferReport::Outcome;
 
+    // Stands in for an open editor, so the state keeps its update words.
+    struct Listening : MidiCntrStateListener
+    {
+        explicit Listening (MidiCntrState& s) : state (s) { state.addListener (this); }
+        ~Listening() override { state.removeListener (this); }
+        void handle_Update (MidiCntrState*) override {}
+        MidiCntrState& state;
+    };
+
     bool isProgramRequest (const ByteArray& m) { return m.size() == 7 && m[3] == 0x05; }
     bool isProgramDump (const ByteArray& m) { return m.size() == 1178 && m[3] == 0x02; }
     int slotOfRequest (const ByteArray& m) { return m[4] * 100 + m[5]; }
@@ -139,6 +148,7 @@ namespace
         ScopedMidiPlatform installed { platform };
         ManualTransferClock clock;
         MidiCntrState state;
+        Listening editor { state };
     };
 
     // Bank 1 of the library starts different from the instrument's.

@@ -11,6 +11,7 @@
 #include "ui/panel/StsBut.h"
 #include "ui/panel/StsLabel.h"
 #include "ui/panel/SwitchLED.h"
+#include "ui/panel/VantorFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,43 @@ namespace
         EXPECT_EQ (corner.getPercentText(), "53%");
         EXPECT_EQ (corner.getBounds().getWidth(), 52);
         EXPECT_EQ (corner.getBounds().getHeight(), 14);
+    }
+
+    // The horizontal style's handle is 50 or 52 wide; the vertical style's is
+    // a 14 x 14 square, too narrow for "100%", which must then draw nothing.
+    TEST (CorButton, DrawsThePercentageOnlyWhereItFits)
+    {
+        struct Case { int width, height; bool fits; };
+        for (const auto c : { Case { 52, 14, true }, Case { 50, 14, true }, Case { 104, 28, true },
+                              Case { 14, 14, false }, Case { 0, 0, false } })
+        {
+            CorButton corner;
+            corner.setSize (c.width, c.height);
+            const auto area = corner.percentTextArea();
+            EXPECT_EQ (! area.isEmpty(), c.fits) << c.width << "x" << c.height;
+            if (c.fits)
+                EXPECT_LE (VantorFonts::list (10.0f * (float) c.height / 14.0f).getStringWidthFloat ("100%"),
+                           area.getWidth()) << c.width;
+        }
+
+        // On screen: the square handle looks the same whatever the percentage.
+        CorButton square, squareOther;
+        square.setSize (14, 14);
+        squareOther.setSize (14, 14);
+        squareOther.setPercent (53);
+        const auto a = Snapshot::render (square), b = Snapshot::render (squareOther);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                ASSERT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << "," << y;
+
+        CorButton wide, wideOther;
+        wideOther.setPercent (53);
+        const auto c = Snapshot::render (wide), d = Snapshot::render (wideOther);
+        bool differs = false;
+        for (int y = 0; y < 14 && ! differs; ++y)
+            for (int x = 0; x < 52 && ! differs; ++x)
+                differs = c.getPixelAt (x, y) != d.getPixelAt (x, y);
+        EXPECT_TRUE (differs) << "the wide handle shows its percentage";
     }
 
     // ---- gallery ----------------------------------------------------------

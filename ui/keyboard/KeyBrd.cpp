@@ -3,12 +3,10 @@
 #include "state/MidiCntrState.h"
 #include "ui/keyboard/KeyboardLogic.h"
 #include "ui/panel/VantorFonts.h"
+#include "ui/window/UpdateWordDecoding.h"   // StatusCaption: the window shows the same texts
 
 namespace
 {
-    const char* const offlineCaption = "OFF-LINE";
-    const char* const onlineCaption = "DSI:  PROPHET 6 KBD ON-LINE";
-
     // Design places of the children (the octave selector scales on its own).
     constexpr int velocityX = 35, velocityY = 38;
     constexpr int pitchX = 110, modX = 170, wheelY = 45, wheelWidth = 31, wheelHeight = 112;
@@ -23,7 +21,7 @@ namespace
 
 KeyBrd::KeyBrd (MidiCntrState& s, StsResor& resources)
     : state (s),
-      caption (offlineCaption),
+      caption (StatusCaption::offline),
       velocity (s),
       pitchWheel (s, 0, KeyboardLogic::wheelMaximum, KeyboardLogic::pitchRest, true),
       modWheel (s, 0, KeyboardLogic::wheelMaximum, 0, false),
@@ -74,7 +72,7 @@ void KeyBrd::layout()
 
 void KeyBrd::setOnline (bool online)
 {
-    const juce::String text (online ? onlineCaption : offlineCaption);
+    const juce::String text (online ? StatusCaption::online : StatusCaption::offline);
     if (text == caption)
         return;
     caption = text;

@@ -82,15 +82,33 @@ void CorButton::releaseBy (int verticalMovement)
         sendSynchronousChangeMessage();
 }
 
-void CorButton::paint (juce::Graphics& g)
+namespace
+{
+    juce::Font percentFont (float handleHeight)
+    {
+        return VantorFonts::list (10.0f * handleHeight / (float) CorButton::designHeight);
+    }
+}
+
+juce::Rectangle<float> CorButton::percentTextArea() const
 {
     const auto r = getLocalBounds().toFloat();
-    Pictures::draw (g, Picture::cornerHandle, r);
     const float sx = r.getWidth() / (float) designWidth;
+    const auto area = r.withWidth (juce::jmax (0.0f, (float) CornerGesture::gripLeft * sx - 2.0f));
+    if (area.isEmpty() || percentFont (r.getHeight()).getStringWidthFloat (getPercentText()) > area.getWidth())
+        return {};
+    return area;
+}
+
+void CorButton::paint (juce::Graphics& g)
+{
+    Pictures::draw (g, Picture::cornerHandle, getLocalBounds().toFloat());
+    const auto textArea = percentTextArea();
+    if (textArea.isEmpty())
+        return;
     g.setColour (juce::Colour (0xffc8c8c8));
-    g.setFont (VantorFonts::list (10.0f * r.getHeight() / (float) designHeight));
-    g.drawText (getPercentText(), r.withWidth ((float) CornerGesture::gripLeft * sx - 2.0f),
-                juce::Justification::centred, false);
+    g.setFont (percentFont ((float) getHeight()));
+    g.drawText (getPercentText(), textArea, juce::Justification::centred, false);
 }
 
 void CorButton::mouseMove (const juce::MouseEvent& e)

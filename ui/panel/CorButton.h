@@ -53,6 +53,11 @@ public:
     int getPercent() const { return percent; }
     juce::String getPercentText() const { return juce::String (percent) + "%"; }
 
+    // Where the percentage is drawn at the handle's current size, or an empty
+    // rectangle when the text does not fit there (the vertical style's square
+    // handle would show only a clipped "1:").
+    juce::Rectangle<float> percentTextArea() const;
+
     int getMode() const { return gesture.mode; }
     void setMode (int m) { gesture.mode = m; }
     int getProposedHeight() const { return gesture.proposedHeight; }

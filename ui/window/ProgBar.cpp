@@ -1,6 +1,7 @@
 #include "ui/window/ProgBar.h"
 
 #include "ui/window/OverlayBox.h"
+#include "ui/window/UpdateWordDecoding.h"
 
 ProgBar::ProgBar (int min, int max, int startValue, int W, int H)
     : minimum (juce::jmin (min, max)), maximum (juce::jmax (min, max)),
@@ -18,9 +19,7 @@ int ProgBar::fillWidthFor (int v, int min, int max)
 
 juce::String ProgBar::captionFor (int bank, int program)
 {
-    const bool user = bank <= 4;
-    return juce::String (user ? "U" : "F") + juce::String (user ? bank + 1 : bank - 4)
-         + ":" + juce::String (program + 1);
+    return transferCaption (bank, program);
 }
 
 juce::Rectangle<int> ProgBar::getBox() const

@@ -26,7 +26,8 @@ public:
     // The fill: 3 pixels per step of the clamped value, never wider than the track.
     static int fillWidthFor (int value, int minimum, int maximum);
     // "U1:1" .. "U5:100" for the user banks 0-4, "F1:1" .. "F5:100" for the
-    // factory banks 5-9.
+    // factory banks 5-9; the same text the update-word decoder puts in a
+    // progress action (transferCaption).
     static juce::String captionFor (int bank, int program);
 
     static constexpr int boxWidth = 400, boxHeight = 40;

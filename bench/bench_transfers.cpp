@@ -13,7 +13,7 @@
 //
 // Counters: sim_ms the simulated run, wire_ms the cable time of what had to
 // cross (500 requests and 500 dumps; one bank of dumps for the write), and
-// ratio = sim_ms / wire_ms.
+// ratio = sim_ms / wire_ms, excess_ms = sim_ms - wire_ms.
 
 #include "state/MidiCntrState.h"
 #include "state/VirtualMidiPlatform.h"
@@ -89,6 +89,7 @@ namespace
         s.counters["sim_ms"] = simMs;
         s.counters["wire_ms"] = wireMs;
         s.counters["ratio"] = simMs / wireMs;
+        s.counters["excess_ms"] = simMs - wireMs;
     }
 }
 

@@ -125,6 +125,11 @@ void MidiCntrState::postUpdates (const std::uint32_t* words, int count)
     // listener cannot be removed in the middle.
     const juce::ScopedLock sl (lock);
 
+    // Nobody shows them: the state has changed already, and the next window
+    // shows it whole when it opens.
+    if (listeners.empty())
+        return;
+
     for (int i = 0; i < count; ++i)
     {
         const auto capacity = updateRing.size();

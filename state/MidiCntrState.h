@@ -52,6 +52,7 @@ public:
 
     // Takes every pending update word at once, in posting order (message thread).
     // At most maxPendingUpdates wait: when nobody takes them, the oldest go.
+    // Words posted while no listener is registered are dropped.
     std::vector<std::uint32_t> takeUpdates();
     static constexpr int maxPendingUpdates = 16384;
 

@@ -1,6 +1,7 @@
 #include "state/MidiCntrState.h"
 #include "plugin/PluginHostType.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace
     protected:
         TempSettingsFolder folder;
         MidiCntrState state;
+        UpdateListener listening { state };
     };
 }
 
@@ -79,6 +81,7 @@ TEST_F (ControllerState, ABatchHoldsItsThreadsWordsUntilItEndsAndKeepsTheirOrder
     CountingListener listener;
     state.addListener (&listener);
     MidiCntrState other;
+    UpdateListener listeningToOther { other };
 
     {
         const MidiCntrState::UpdateBatch batch (state);

@@ -5,6 +5,7 @@
 #include "plugin/PluginProcessor.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ TEST (FuzzRegressions, MidiInputNoteNumberAbove127ForwardedToHost)
     for (const auto& messages : { found, notesWithBadNumbers (0x90), notesWithBadNumbers (0x80) })
     {
         MidiCntrState state;
+        UpdateListener listening { state };
         state.thruInToHost = true;
 
         for (const auto& m : messages)

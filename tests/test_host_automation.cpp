@@ -10,6 +10,7 @@
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
 #include "support/Waiting.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ namespace
         ScopedMidiPlatform installed { platform };
         VantorAudioProcessor processor;
         MidiCntrState& state = processor.getState();
+        UpdateListener listening { state };
     };
 }
 
@@ -257,6 +259,7 @@ namespace
         ScopedMidiPlatform installed { platform };
         VantorAudioProcessor processor;
         MidiCntrState& state = processor.getState();
+        UpdateListener listening { state };
         HostListener host;
     };
 }

@@ -466,6 +466,7 @@ TEST_F (LibrarianActions, TheLibrarySurvivesTheWindowAndTheProcessor)
     ASSERT_NE (expectedLate, expected0);
 
     librarian.reset();
+    listening.reset();
     processor.reset();
 
     VantorAudioProcessor fresh;

@@ -11,6 +11,7 @@
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
 #include "support/Waiting.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ namespace
         EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
         ScopedMidiPlatform installed { platform };
         MidiCntrState state;
+        UpdateListener listening { state };
     };
 }
 
@@ -120,6 +122,7 @@ TEST (EndToEndProcessor, AKnobReachesTheEditBufferTheEditorAndTheHost)
 
     VantorAudioProcessor processor;
     auto& state = processor.getState();
+    UpdateListener listening { state };
     state.Activate_MIDI_IN (1);
     state.midiOut->Activate_Port (1);
     state.takeUpdates();

@@ -6,6 +6,7 @@
 #include "support/Bytes.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ namespace
         RecordingMidiPlatform recorder;
         ScopedMidiPlatform installed { recorder };
         MidiCntrState state;
+        UpdateListener listening { state };
     };
 
     ByteArray programDump (int bank, int program, unsigned seed)

@@ -8,6 +8,7 @@
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
 #include "support/Waiting.h"
+#include "support/UpdateListener.h"
 #include "ui/panel/StsCont.h"
 #include "ui/panel/StsResor.h"
 
@@ -64,6 +65,7 @@ namespace
         ScopedMidiPlatform installed { platform };
         VantorAudioProcessor processor;
         MidiCntrState& state = processor.getState();
+        UpdateListener listening { state };
         StsResor resources;
     };
 }

@@ -3,6 +3,7 @@
 #include "support/Bytes.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace
         TempSettingsFolder folder;
         VantorAudioProcessor processor;
         MidiCntrState& state = processor.getState();
+        UpdateListener listening { state };
 
         ByteArray wholeState()
         {
@@ -204,6 +206,7 @@ TEST_F (Processor, WholeStateBringsBackWhatThePanelShowed)
     // Reopened in a fresh instance: the list, the slot and the panel return.
     VantorAudioProcessor reopened;
     auto& again = reopened.getState();
+    UpdateListener listeningAgain { again };
     again.takeUpdates();
     reopened.setStateInformation (saved.data(), (int) saved.size());
     EXPECT_EQ (reopened.getCurrentProgram(), 7);
@@ -230,6 +233,7 @@ TEST_F (Processor, WholeStateBringsBackWhatThePanelShowed)
     {
         VantorAudioProcessor fresh;
         auto& s = fresh.getState();
+        UpdateListener listeningFresh { s };
         const auto freshShown = s.editBuffer->Patch_Get();
         auto spoilt = saved;
         c.spoil (spoilt);
@@ -288,6 +292,7 @@ TEST (ProcessorHostMidi, PassThroughAndMonitoringHoldBackOnlyTheNrpnControllersA
     ScopedMidiPlatform installed { platform };
     VantorAudioProcessor processor;
     auto& state = processor.getState();
+    UpdateListener listening { state };
     state.midiOut->Activate_Port (1);
     state.SetSyncModes (0, { 0, 9 });   // 9 ms at 48 kHz
     processor.setRateAndBufferSizeDetails (48000.0, 256);

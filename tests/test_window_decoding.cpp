@@ -1,5 +1,6 @@
 #include "state/MidiCntrState.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 #include "ui/window/UpdateWordDecoding.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST (WindowDecoding, StateWordsOfEveryChannelDecodeToTheirKind)
 {
     TempSettingsFolder folder;
     MidiCntrState state;
+    UpdateListener listening { state };
 
     for (int channel = 1; channel <= 16; ++channel)
     {

@@ -139,7 +139,11 @@ TEST_F (Window, WordsPostedWithoutAWindowAreNotReplayed)
     // A progress word and a whole-program word for a window that is gone.
     state.Internal_UpdInt (UpdateWords::transferProgress + 7u * 256u + 41u);
     state.Internal_UpdInt (UpdateWords::wholeProgram);
+    state.Program_Param_Set (19, 77);
+    EXPECT_TRUE (state.takeUpdates().empty()) << "nobody listens: the words are dropped";
+    EXPECT_EQ (state.Program_Param_Get (19), 77) << "the state itself changes";
 
+    state.Internal_UpdInt (UpdateWords::wholeProgram);
     editor = open();
     auto& main = editor->getMainComp();
     EXPECT_TRUE (main.getProgressCaption().isEmpty());

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
@@ -33,7 +34,7 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
     state.settingsInitialised = false;
 
     std::atomic<bool> stop { false };
-    std::atomic<int> posted { 0 };
+    std::atomic<std::int64_t> posted { 0 };
 
     // An input thread's words: parameters, wheels on every channel, programs,
     // polls and answers, bank progress.
@@ -54,8 +55,10 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
                 state.Internal_UpdInt (UpdateWords::pollSent);
             }
             posted += 5;
+            // Heavy but not endless: a thread that never lets go of the
+            // state's lock would only measure the lock.
             if (i % 64 == 0)
-                std::this_thread::yield();
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
         }
     });
 

@@ -8,6 +8,7 @@
 #include "support/EmulatedProphet6.h"
 #include "support/NrpnStream.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
     {
         VantorAudioProcessor processor;
         auto& state = processor.getState();
+        UpdateListener listening { state };
         state.Activate_MIDI_IN (1);
         state.midiOut->Activate_Port (1);
         state.clockOn = true;

@@ -7,6 +7,7 @@
 #include "support/EmulatedProphet6.h"
 #include "support/NrpnStream.h"
 #include "support/TempSettingsFolder.h"
+#include "support/UpdateListener.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST (ThreadStress, InputAudioAndMessageThreadsAtOnce)
 
     {
         MidiCntrState state;
+        UpdateListener listening { state };
         state.Activate_MIDI_IN (1);
         state.midiOut->Activate_Port (1);
         state.takeUpdates();

@@ -6,6 +6,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
+#include "support/UpdateListener.h"
 #include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
 #include "support/RecordingMidiPlatform.h"
@@ -171,6 +172,8 @@ protected:
     ScopedMidiPlatform installed { platform };
     std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
     MidiCntrState& state = processor->getState();
+    // As an open window would; reset before the processor when a test ends it early.
+    std::unique_ptr<UpdateListener> listening = std::make_unique<UpdateListener> (state);
     FakeLibrarianHost host { *processor };
     FakeMenuPresenter* menus = new FakeMenuPresenter();
     FakeFileDialogs* dialogs = new FakeFileDialogs();

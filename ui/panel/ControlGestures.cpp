@@ -30,9 +30,9 @@ int toggle (int current, Range range)
     return clampValue (current == 0 ? 1 : 0, range);
 }
 
-int knobDrag (int startValue, int dx, int dy, Range range)
+int knobDrag (int startValue, int dx, int dy, Range range, double finePixelsPerStep)
 {
-    const double pixelsPerStep = range.maximum < 15 ? 15.0 : 1.5;
+    const double pixelsPerStep = range.maximum < 15 ? 15.0 : finePixelsPerStep;
     const double moved = (double) (dx - dy) / pixelsPerStep;
     return clampValue ((int) ((double) startValue + moved), range);
 }

@@ -53,8 +53,9 @@ namespace ControlGestures
     int toggle (int current, Range range);
 
     // Knob drag (style 3, 9): dx right and dy up (negative screen y) increase;
-    // 15 pixels per step when the maximum is below 15, else 1.5.
-    int knobDrag (int startValue, int dx, int dy, Range range);
+    // 15 pixels per step when the maximum is below 15, else finePixelsPerStep
+    // (1.5 on the panel's knobs).
+    int knobDrag (int startValue, int dx, int dy, Range range, double finePixelsPerStep = 1.5);
 
     // Slider drag (style 4): maximum - (y - 15) * step, step = (max - min) / 61.
     int sliderDrag (int y, Range range);

@@ -1,6 +1,7 @@
 // How each style of StsCont is drawn. Only cached pictures and text: nothing
 // is built here. Every size is a design size times the control's scale.
 
+#include "ui/panel/ControlPainting.h"
 #include "ui/panel/StsCont.h"
 
 #include "model/ObjProgramClass.h"
@@ -12,7 +13,7 @@ namespace
 {
     const juce::Colour valueBoxText (0xfff7d8d2);
     const juce::Colour knobText (0xffcccccc);
-    const juce::Colour ledBackdrop (0xc9232023);
+    const juce::Colour ledBackdropColour (0xc9232023);
     const juce::Colour playOff (0xff222222);
     const juce::Colour indicatorOn (0xffffa200);
     const juce::Colour captionText (juce::Colours::white);
@@ -34,6 +35,72 @@ namespace
     {
         Pictures::draw (g, on ? Picture::ledSmallOn : Picture::ledSmallOff, area);
     }
+}
+
+void ControlPainting::valueBox (juce::Graphics& g, const juce::String& text, float w, float height, float s)
+{
+    const auto picture = Pictures::sizeOf (Picture::valueBox).toFloat();
+    const float h = juce::jmin (height, picture.getHeight() * s);
+
+    // The left 196 pixels stretched to the width, the last 4 at the right edge.
+    const float edge = 4.0f * s;
+    Pictures::draw (g, Picture::valueBox, { 0.0f, 0.0f, w - edge, h },
+                    { 0.0f, 0.0f, juce::jmin (196.0f, picture.getWidth() - 4.0f), picture.getHeight() });
+    Pictures::draw (g, Picture::valueBox, { w - edge, 0.0f, edge, h },
+                    { picture.getWidth() - 4.0f, 0.0f, 4.0f, picture.getHeight() });
+
+    g.setColour (valueBoxText);
+    g.setFont (VantorFonts::panel (12.0f * s));
+    g.drawText (text, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+}
+
+void ControlPainting::ledWithCaption (juce::Graphics& g, bool on, const juce::String& caption, float w, float h, float s)
+{
+    drawLed (g, on, centredAt (12.0f * s, h / 2.0f, 14.0f * s, 14.0f * s));
+
+    g.setColour (captionText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (caption, juce::Rectangle<float> (25.0f * s, 0.0f, w - 25.0f * s, h), juce::Justification::centredLeft, true);
+}
+
+void ControlPainting::knobValue (juce::Graphics& g, const juce::String& text, float w, float s)
+{
+    g.setColour (knobText);
+    g.setFont (VantorFonts::panel (11.0f * s));
+    g.drawText (text, juce::Rectangle<float> (0.0f, 46.0f * s, w, 18.0f * s), juce::Justification::centred, true);
+}
+
+void ControlPainting::slider (juce::Graphics& g, float fraction, float w, float h, float s)
+{
+    const float cx = w / 2.0f;
+    const float topY = 15.0f * s, bottomY = h - 15.0f * s;
+
+    g.setColour (sliderTrack);
+    g.fillRoundedRectangle (cx - 2.0f * s, topY, 4.0f * s, juce::jmax (0.0f, bottomY - topY), 2.0f * s);
+
+    const float y = bottomY - juce::jlimit (0.0f, 1.0f, fraction) * (bottomY - topY);
+    g.setColour (sliderThumb);
+    g.fillRoundedRectangle (centredAt (cx, y, 20.0f * s, 8.0f * s), 2.0f * s);
+}
+
+void ControlPainting::splitLeds (juce::Graphics& g, int value, float s)
+{
+    const float cy = 7.0f * s;
+    drawLed (g, value == 1, centredAt (14.0f * s, cy, 14.0f * s, 14.0f * s));
+    drawLed (g, value == 2, centredAt (49.0f * s, cy, 14.0f * s, 14.0f * s));
+}
+
+juce::Rectangle<float> ControlPainting::ledBackdrop (juce::Graphics& g, float cx, float s)
+{
+    const auto backdrop = juce::Rectangle<float> (cx - 11.0f * s, 0.0f, 22.0f * s, 12.0f * s);
+    g.setColour (ledBackdropColour);
+    g.fillRoundedRectangle (backdrop, 3.0f * s);
+    return backdrop;
+}
+
+void ControlPainting::roundLedIn (juce::Graphics& g, bool on, juce::Rectangle<float> backdrop, float s)
+{
+    drawLed (g, on, centredAt (backdrop.getCentreX(), backdrop.getCentreY(), 11.0f * s, 11.0f * s));
 }
 
 void StsCont::paint (juce::Graphics& g)
@@ -61,69 +128,32 @@ void StsCont::paint (juce::Graphics& g)
 
 void StsCont::paintValueBox (juce::Graphics& g)
 {
-    const float s = scale;
-    const auto picture = Pictures::sizeOf (Picture::valueBox).toFloat();
-    const float w = (float) getWidth();
-    const float h = juce::jmin ((float) getHeight(), picture.getHeight() * s);
-
-    // The left 196 pixels stretched to the width, the last 4 at the right edge.
-    const float edge = 4.0f * s;
-    Pictures::draw (g, Picture::valueBox, { 0.0f, 0.0f, w - edge, h },
-                    { 0.0f, 0.0f, juce::jmin (196.0f, picture.getWidth() - 4.0f), picture.getHeight() });
-    Pictures::draw (g, Picture::valueBox, { w - edge, 0.0f, edge, h },
-                    { picture.getWidth() - 4.0f, 0.0f, 4.0f, picture.getHeight() });
-
-    g.setColour (valueBoxText);
-    g.setFont (VantorFonts::panel (12.0f * s));
-    g.drawText (valueText, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+    ControlPainting::valueBox (g, valueText, (float) getWidth(), (float) getHeight(), scale);
 }
 
 void StsCont::paintLed (juce::Graphics& g)
 {
-    const float s = scale;
-    drawLed (g, getValue() != 0, centredAt (12.0f * s, (float) getHeight() / 2.0f, 14.0f * s, 14.0f * s));
-
-    g.setColour (captionText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (25.0f * s, 0.0f, (float) getWidth() - 25.0f * s, (float) getHeight()),
-                juce::Justification::centredLeft, true);
+    ControlPainting::ledWithCaption (g, getValue() != 0, caption, (float) getWidth(), (float) getHeight(), scale);
 }
 
 void StsCont::paintKnob (juce::Graphics& g)
 {
-    const float s = scale;
-    resources.PaintKnob_WithIndicator (g, width, knobFrame, knobRing, s);
-
-    g.setColour (knobText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (valueText, juce::Rectangle<float> (0.0f, 46.0f * s, (float) getWidth(), 18.0f * s),
-                juce::Justification::centred, true);
+    resources.PaintKnob_WithIndicator (g, width, knobFrame, knobRing, scale);
+    ControlPainting::knobValue (g, valueText, (float) getWidth(), scale);
 }
 
 void StsCont::paintSlider (juce::Graphics& g)
 {
-    const float s = scale;
     const auto range = getRange();
-    const float cx = (float) getWidth() / 2.0f;
-    const float topY = 15.0f * s, bottomY = (float) getHeight() - 15.0f * s;
-
-    g.setColour (sliderTrack);
-    g.fillRoundedRectangle (cx - 2.0f * s, topY, 4.0f * s, juce::jmax (0.0f, bottomY - topY), 2.0f * s);
-
     const float fraction = range.empty() ? 0.0f
                                          : (float) (getValue() - range.minimum) / (float) (range.maximum - range.minimum);
-    const float y = bottomY - fraction * (bottomY - topY);
-    g.setColour (sliderThumb);
-    g.fillRoundedRectangle (centredAt (cx, y, 20.0f * s, 8.0f * s), 2.0f * s);
+    ControlPainting::slider (g, fraction, (float) getWidth(), (float) getHeight(), scale);
 }
 
 void StsCont::paintSplit (juce::Graphics& g)
 {
     const float s = scale;
-    const int v = getValue();
-    const float cy = 7.0f * s;
-    drawLed (g, v == 1, centredAt (14.0f * s, cy, 14.0f * s, 14.0f * s));
-    drawLed (g, v == 2, centredAt (49.0f * s, cy, 14.0f * s, 14.0f * s));
+    ControlPainting::splitLeds (g, getValue(), s);
 
     g.setColour (captionText);
     g.setFont (VantorFonts::panel (11.0f * s));
@@ -136,10 +166,7 @@ void StsCont::paintLedSwitch (juce::Graphics& g)
     const float s = scale;
     const bool on = getValue() != 0;
     const float cx = (float) width * s / 2.0f;
-    const auto backdrop = juce::Rectangle<float> (cx - 11.0f * s, 0.0f, 22.0f * s, 12.0f * s);
-
-    g.setColour (ledBackdrop);
-    g.fillRoundedRectangle (backdrop, 3.0f * s);
+    const auto backdrop = ControlPainting::ledBackdrop (g, cx, s);
 
     switch (ledVariant)
     {
@@ -163,8 +190,7 @@ void StsCont::paintLedSwitch (juce::Graphics& g)
             break;
 
         default:
-            // The round LED keeps its proportions inside the backdrop.
-            drawLed (g, on, centredAt (cx, backdrop.getCentreY(), 11.0f * s, 11.0f * s));
+            ControlPainting::roundLedIn (g, on, backdrop, s);
             break;
     }
 }

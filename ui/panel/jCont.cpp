@@ -1,17 +1,13 @@
 #include "ui/panel/jCont.h"
 
 #include "model/ObjProgramClass.h"
+#include "ui/panel/ControlPainting.h"
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsResor.h"
-#include "ui/panel/VantorFonts.h"
 
 namespace
 {
     using ControlGestures::PressKind;
-
-    const juce::Colour valueBoxText (0xfff7d8d2);
-    const juce::Colour knobText (0xffcccccc);
-    const juce::Colour ledBackdrop (0xc9232023);
 
     class DetachedValueInterface : public juce::AccessibilityTextValueInterface
     {
@@ -126,9 +122,8 @@ void jCont::dragTo (juce::Point<int> position)
     else
     {
         // One pixel per step here (StsCont's knobs take 1.5).
-        const double pixelsPerStep = maximum < 15 ? 15.0 : 1.0;
-        const double moved = (double) ((position.x - pressPosition.x) - (position.y - pressPosition.y)) / pixelsPerStep;
-        v = ControlGestures::clampValue ((int) ((double) dragStartValue + moved), getRange());
+        v = ControlGestures::knobDrag (dragStartValue, position.x - pressPosition.x, position.y - pressPosition.y,
+                                       getRange(), 1.0);
     }
 
     if (v == value)
@@ -178,66 +173,37 @@ std::unique_ptr<juce::AccessibilityHandler> jCont::createAccessibilityHandler()
 void jCont::paint (juce::Graphics& g)
 {
     const float s = scale;
-    const float w = (float) getWidth();
+    const float w = (float) getWidth(), h = (float) getHeight();
 
     switch (style)
     {
         case 0:
-        {
-            const auto picture = Pictures::sizeOf (Picture::valueBox).toFloat();
-            const float h = juce::jmin ((float) getHeight(), picture.getHeight() * s);
-            const float edge = 4.0f * s;
-            Pictures::draw (g, Picture::valueBox, { 0.0f, 0.0f, w - edge, h },
-                            { 0.0f, 0.0f, juce::jmin (196.0f, picture.getWidth() - 4.0f), picture.getHeight() });
-            Pictures::draw (g, Picture::valueBox, { w - edge, 0.0f, edge, h },
-                            { picture.getWidth() - 4.0f, 0.0f, 4.0f, picture.getHeight() });
-            g.setColour (valueBoxText);
-            g.setFont (VantorFonts::panel (12.0f * s));
-            g.drawText (valueText, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+            ControlPainting::valueBox (g, valueText, w, h, s);
             break;
-        }
 
         case 1:
-            Pictures::draw (g, value != 0 ? Picture::ledOn : Picture::ledOff,
-                            { 5.0f * s, (float) getHeight() / 2.0f - 7.0f * s, 14.0f * s, 14.0f * s });
-            g.setColour (juce::Colours::white);
-            g.setFont (VantorFonts::panel (11.0f * s));
-            g.drawText (caption, juce::Rectangle<float> (25.0f * s, 0.0f, w - 25.0f * s, (float) getHeight()),
-                        juce::Justification::centredLeft, true);
+            ControlPainting::ledWithCaption (g, value != 0, caption, w, h, s);
             break;
 
         case 3:
             resources.PaintKnob_WithIndicator (g, width, knobFrame, 0, s);
-            g.setColour (knobText);
-            g.setFont (VantorFonts::panel (11.0f * s));
-            g.drawText (valueText, juce::Rectangle<float> (0.0f, 46.0f * s, w, 18.0f * s), juce::Justification::centred, true);
+            ControlPainting::knobValue (g, valueText, w, s);
             break;
 
         case 12:
-            Pictures::draw (g, value == 1 ? Picture::ledOn : Picture::ledOff, { 7.0f * s, 0.0f, 14.0f * s, 14.0f * s });
-            Pictures::draw (g, value == 2 ? Picture::ledOn : Picture::ledOff, { 42.0f * s, 0.0f, 14.0f * s, 14.0f * s });
+            ControlPainting::splitLeds (g, value, s);
             break;
 
         case 101:
-        {
-            const auto backdrop = juce::Rectangle<float> (w / 2.0f - 11.0f * s, 0.0f, 22.0f * s, 12.0f * s);
-            g.setColour (ledBackdrop);
-            g.fillRoundedRectangle (backdrop, 3.0f * s);
-            Pictures::draw (g, value != 0 ? Picture::ledOn : Picture::ledOff, backdrop.reduced (2.0f * s, 1.0f * s));
+            // The LED fills its backdrop here (the panel's keeps it round).
+            Pictures::draw (g, value != 0 ? Picture::ledOn : Picture::ledOff,
+                            ControlPainting::ledBackdrop (g, w / 2.0f, s).reduced (2.0f * s, 1.0f * s));
             break;
-        }
 
         case 4:
-        {
-            const float topY = 15.0f * s, bottomY = (float) getHeight() - 15.0f * s;
-            g.setColour (juce::Colour (0xff3a3638));
-            g.fillRoundedRectangle (w / 2.0f - 2.0f * s, topY, 4.0f * s, juce::jmax (0.0f, bottomY - topY), 2.0f * s);
-            const float fraction = maximum > minimum ? (float) (value - minimum) / (float) (maximum - minimum) : 0.0f;
-            const float y = bottomY - fraction * (bottomY - topY);
-            g.setColour (juce::Colour (0xffd0d0d0));
-            g.fillRoundedRectangle (w / 2.0f - 10.0f * s, y - 4.0f * s, 20.0f * s, 8.0f * s, 2.0f * s);
+            ControlPainting::slider (g, maximum > minimum ? (float) (value - minimum) / (float) (maximum - minimum) : 0.0f,
+                                     w, h, s);
             break;
-        }
 
         default:
             break;   // 5, 9: gesture areas drawn by their owner

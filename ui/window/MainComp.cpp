@@ -31,26 +31,20 @@ MainComp::MainComp (VantorAudioProcessor& p)
     s.transferActive = false;
     s.bankReceiveMode = false;
 
-#if VANTOR_HAS_LIBRARIAN
     librarian = std::make_unique<Librarian> (*this);
-#endif
 
-#if VANTOR_HAS_BANKS
     bankWindow = std::make_unique<BankComp> (s, resources);
     addChildComponent (*bankWindow);
     bankWindow->addChangeListener (this);
     bankWindow->getGrid().addChangeListener (this);
     bankWindow->getCloseButton().addChangeListener (this);
-#endif
 
     set_EDIT_X();
 
-#if VANTOR_HAS_KEYBOARD
     keyboard = std::make_unique<KeyBrd> (s, resources);
     keyboard->addChangeListener (this);
     addAndMakeVisible (*keyboard);
     keyboard->setAlwaysOnTop (true);
-#endif
     setPos_PIANO();
     setPos_MAIN();
 
@@ -94,11 +88,9 @@ void MainComp::Clean_Up()
 
     auto& s = controllerState;
 
-#if VANTOR_HAS_KEYBOARD
     // No note or bend stays hanging on the instrument.
     if (keyboard != nullptr)
         keyboard->releaseAll();
-#endif
 
     // A running transfer ends with its progress bar and its CANCEL; a reply
     // already on its way still lands in its slot.
@@ -109,38 +101,18 @@ void MainComp::Clean_Up()
     s.hostUpdateShown = false;
     s.scanShown = false;
 
-#if VANTOR_HAS_BANKS
     bankWindow.reset();
-#endif
     deletePanel();
-#if VANTOR_HAS_MIDI_SETUP
     midiSetupPanel.reset();
-#endif
-#if VANTOR_HAS_SCAN
     scanPanel.reset();
-#endif
     s.scanShown = false;
-#if VANTOR_HAS_ABOUT
     about.reset();
-#endif
-#if VANTOR_HAS_WRITE
     writeDialog.reset();
-#endif
-#if VANTOR_HAS_PROGBAR
     progressBar.reset();
-#endif
-#if VANTOR_HAS_KEYBOARD
     keyboard.reset();
-#endif
-#if VANTOR_HAS_UPHOST
     hostUpdateDialog.reset();
-#endif
-#if VANTOR_HAS_LIBRARIAN
     librarian.reset();
-#endif
-#if VANTOR_HAS_MSG
     messageBox.reset();
-#endif
     messageOnOk = nullptr;
 }
 
@@ -169,24 +141,18 @@ void MainComp::Update_From_State (std::uint32_t word)
     switch (a.kind)
     {
         case Kind::modulationWheel:
-#if VANTOR_HAS_KEYBOARD
             if (keyboard != nullptr)
                 keyboard->setModWheel (a.value);
-#endif
             break;
 
         case Kind::pitchWheel:
-#if VANTOR_HAS_KEYBOARD
             if (keyboard != nullptr)
                 keyboard->setPitchWheel (a.value);
-#endif
             break;
 
         case Kind::parameter:
-#if VANTOR_HAS_PANEL
             if (panel != nullptr)
                 panel->UpdateControl (a.index, a.value, false);
-#endif
             break;
 
         case Kind::wholeProgram:
@@ -210,24 +176,18 @@ void MainComp::Update_From_State (std::uint32_t word)
             if (isProgressBarShown())
             {
                 progressCaption = a.caption;
-#if VANTOR_HAS_PROGBAR
                 progressBar->ValueChanged (a.value, a.caption);
-#endif
             }
             break;
 
         case Kind::bankContents:
-#if VANTOR_HAS_BANKS
             if (bankWindow != nullptr)
                 bankWindow->getGrid().Repopulate();
-#endif
             break;
 
         case Kind::channelChanged:
-#if VANTOR_HAS_PANEL
             if (panel != nullptr)
                 panel->refreshChannel();
-#endif
             break;
 
         case Kind::none:
@@ -239,12 +199,9 @@ void MainComp::setStatus (bool online)
 {
     statusCaption = online ? StatusCaption::online : StatusCaption::offline;
 
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr)
         keyboard->setOnline (online);
-#endif
 
-#if VANTOR_HAS_MIDI_SETUP
     if (midiSetupPanel != nullptr)
     {
         midiSetupPanel->setStatus (statusCaption);
@@ -256,7 +213,6 @@ void MainComp::setStatus (bool online)
                 midiSetupPanel->reloadPorts();
         }
     }
-#endif
 }
 
 void MainComp::hostCodesArrived (const std::vector<std::uint8_t>& codes)
@@ -265,13 +221,11 @@ void MainComp::hostCodesArrived (const std::vector<std::uint8_t>& codes)
     {
         if (code != 180 || ! controllerState.hostUpdateShown)
             continue;
-#if VANTOR_HAS_UPHOST
         if (hostUpdateDialog != nullptr)
         {
             const int slot = controllerState.hostProgram;
             hostUpdateDialog->SetPatchIndex (slot, controllerState.editBuffer->get_ProgramName (slot));
         }
-#endif
     }
 }
 

@@ -22,9 +22,7 @@ class MainComp : public juce::Component,
                  public juce::ChangeBroadcaster,
                  public MidiCntrStateListener,
                  private juce::AsyncUpdater
-#if VANTOR_HAS_LIBRARIAN
                , public LibrarianHost
-#endif
 {
 public:
     // Overlay ids of Show_Window.
@@ -57,9 +55,7 @@ public:
     void showMSG (bool modal, bool showCancel, const juce::String& text);
     void MSG_Action (int answer);
     void hideProgressBar()
-#if VANTOR_HAS_LIBRARIAN
         override
-#endif
         ;
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
@@ -104,37 +100,16 @@ public:
     juce::Component* getPanelComponent() const;
     juce::Component* getKeyboardComponent() const;
 
-#if VANTOR_HAS_PANEL
     EditorPanel* getPanel() const { return panel.get(); }
-#endif
-#if VANTOR_HAS_KEYBOARD
     KeyBrd* getKeyboard() const { return keyboard.get(); }
-#endif
-#if VANTOR_HAS_BANKS
     BankComp* getBankWindow() const { return bankWindow.get(); }
-#endif
-#if VANTOR_HAS_WRITE
     WriteSnd* getWriteDialog() const { return writeDialog.get(); }
-#endif
-#if VANTOR_HAS_MIDI_SETUP
     MIDI_Setup* getMidiSetup() const { return midiSetupPanel.get(); }
-#endif
-#if VANTOR_HAS_SCAN
     ScanPanel* getScanPanel() const { return scanPanel.get(); }
-#endif
-#if VANTOR_HAS_ABOUT
     AboutPanel* getAboutPanel() const { return about.get(); }
-#endif
-#if VANTOR_HAS_PROGBAR
     ProgBar* getProgressBar() const { return progressBar.get(); }
-#endif
-#if VANTOR_HAS_MSG
     MsgCont* getMessageBox() const { return messageBox.get(); }
-#endif
-#if VANTOR_HAS_UPHOST
     UpdHostCont* getHostUpdateDialog() const { return hostUpdateDialog.get(); }
-#endif
-#if VANTOR_HAS_LIBRARIAN
     Librarian& getLibrarian() { return *librarian; }
 
     //==============================================================================
@@ -155,7 +130,6 @@ public:
     void refreshLcd() override;
     void toggleAbout() override { Show_Window (idAbout, ! aboutShown, 0); }
     void closeHostUpdateDialog() override;
-#endif
 
 private:
     void handleAsyncUpdate() override;
@@ -175,46 +149,24 @@ private:
     // One per editor; the pictures themselves are shared by the process.
     StsResor resources;
 
-#if VANTOR_HAS_BANKS
     std::unique_ptr<BankComp> bankWindow;
-#endif
     bool banksShown = false;
-#if VANTOR_HAS_PANEL
     std::unique_ptr<EditorPanel> panel;
-#endif
-#if VANTOR_HAS_MIDI_SETUP
     std::unique_ptr<MIDI_Setup> midiSetupPanel;
-#endif
-#if VANTOR_HAS_SCAN
     std::unique_ptr<ScanPanel> scanPanel;
-#endif
     bool midiShown = false;
-#if VANTOR_HAS_ABOUT
     std::unique_ptr<AboutPanel> about;
-#endif
-#if VANTOR_HAS_WRITE
     std::unique_ptr<WriteSnd> writeDialog;
-#endif
     bool writeShown = false;
-#if VANTOR_HAS_PROGBAR
     std::unique_ptr<ProgBar> progressBar;
-#endif
-#if VANTOR_HAS_KEYBOARD
     std::unique_ptr<KeyBrd> keyboard;
-#endif
-#if VANTOR_HAS_UPHOST
     std::unique_ptr<UpdHostCont> hostUpdateDialog;
-#endif
-#if VANTOR_HAS_MSG
     std::unique_ptr<MsgCont> messageBox;
-#endif
     std::function<void()> messageOnOk;
     bool messageShown = false;
     bool aboutShown = false;
     juce::String aboutText;
-#if VANTOR_HAS_LIBRARIAN
     std::unique_ptr<Librarian> librarian;
-#endif
 
     juce::String statusCaption { StatusCaption::offline };
     juce::String progressCaption;

@@ -17,15 +17,12 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (dispatchOverlays (source))
         return;
 
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr && source == keyboard.get())
         Action_Piano();
-#endif
 }
 
 bool MainComp::dispatchPanel (juce::ChangeBroadcaster* source)
 {
-#if VANTOR_HAS_PANEL
     if (panel == nullptr)
         return false;
 
@@ -47,23 +44,17 @@ bool MainComp::dispatchPanel (juce::ChangeBroadcaster* source)
         CornerActH (panel->getCorner().getProposedHeight());
         return true;
     }
-#else
-    juce::ignoreUnused (source);
-#endif
     return false;
 }
 
 bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
 {
-#if VANTOR_HAS_ABOUT
     if (aboutShown && about != nullptr && source == about.get())
     {
         Show_Window (idAbout, false, 0);
         return true;
     }
-#endif
 
-#if VANTOR_HAS_MIDI_SETUP
     if (midiShown && midiSetupPanel != nullptr)
     {
         if (source == midiSetupPanel.get())
@@ -78,29 +69,19 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
             return true;
         }
     }
-#endif
 
-#if VANTOR_HAS_PROGBAR
     if (progressBar != nullptr && controllerState.transferActive && source == &progressBar->getCancelButton())
     {
- #if VANTOR_HAS_LIBRARIAN
         librarian->CancelTransfer();
- #else
-        hideProgressBar();
- #endif
         return true;
     }
-#endif
 
-#if VANTOR_HAS_WRITE
     if (writeShown && writeDialog != nullptr)
     {
         auto& lcd = writeDialog->getLCD();
         if (source == &writeDialog->getConfirmButton())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->WriteProgram (lcd.getName(), lcd.getCategory(), lcd.getBank(), lcd.getProgram());
- #endif
             Show_Window (idWrite, false, 0);
             return true;
         }
@@ -111,18 +92,14 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
         }
         if (source == writeDialog.get())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->ComAction_WRITE (writeDialog->command);
- #endif
             return true;
         }
         if (source == &lcd)
         {
             if (lcd.action == 3)
             {
- #if VANTOR_HAS_LIBRARIAN
                 librarian->CategoryPopup (89, 0, 0);
- #endif
             }
             else if (lcd.action == 2)
             {
@@ -131,16 +108,12 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
             return true;
         }
     }
-#endif
 
-#if VANTOR_HAS_BANKS
     if (banksShown && bankWindow != nullptr)
     {
         if (source == &bankWindow->getGrid())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->Action_Bank (bankWindow->getGrid());
- #endif
             return true;
         }
         if (source == &bankWindow->getCloseButton())
@@ -150,50 +123,37 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
         }
         if (source == bankWindow.get())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->ComAction_BANK (bankWindow->command);
- #endif
             return true;
         }
     }
-#endif
 
-#if VANTOR_HAS_MSG
     if (messageShown && messageBox != nullptr
         && (source == &messageBox->getOkButton() || source == &messageBox->getCancelButton()))
     {
         MSG_Action (source == &messageBox->getOkButton() ? 1 : 0);
         return true;
     }
-#endif
 
-#if VANTOR_HAS_UPHOST
     if (controllerState.hostUpdateShown && hostUpdateDialog != nullptr)
     {
         if (source == &hostUpdateDialog->getCancelButton())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->showUPHOST_Act (-1);
- #endif
             return true;
         }
         if (source == &hostUpdateDialog->getOkButton())
         {
- #if VANTOR_HAS_LIBRARIAN
             librarian->showUPHOST_Act (hostUpdateDialog->slot);
- #endif
             return true;
         }
     }
-#endif
 
-#if VANTOR_HAS_SCAN
     if (scanPanel != nullptr && source == scanPanel.get())
     {
         show_Scan (false);
         return true;
     }
-#endif
 
     juce::ignoreUnused (source);
     return false;
@@ -203,21 +163,17 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
 void MainComp::Action_Button (int command)
 {
     juce::Component* target = nullptr;
-#if VANTOR_HAS_PANEL
     if (panel != nullptr)
         target = panel->getAppBar().getButton (command);
-#endif
     juce::ignoreUnused (target);
 
     switch (command)
     {
-#if VANTOR_HAS_LIBRARIAN
         case 70:  librarian->TransmitBuffer(); break;
         case 71:  librarian->ReceiveBuffer(); break;
         case 73:  librarian->showEditMenu (target); break;
         case 75:  librarian->showFileMenu (target); break;
         case 701: librarian->PopupSEND (target); break;
-#endif
         case 77:  Show_Window (idMidi, ! midiShown, 0); break;
         case 99:  Show_Window (idBanks, ! banksShown, 0); break;
         case 729: Show_Window (idHostUpdate, true, controllerState.hostProgram); break;
@@ -230,20 +186,15 @@ void MainComp::Action_Button (int command)
 
 void MainComp::StsLCDAct (int type)
 {
-#if VANTOR_HAS_LIBRARIAN
     // The category menu sets the LCD itself when a category is chosen.
     if (type == 3)
         librarian->CategoryPopup (87, 0, 0);
     else if (type == 1)
         librarian->PopupProgramSelect();
-#else
-    juce::ignoreUnused (type);
-#endif
 }
 
 void MainComp::Action_Piano()
 {
-#if VANTOR_HAS_KEYBOARD
     if (keyboard == nullptr)
         return;
 
@@ -252,12 +203,10 @@ void MainComp::Action_Piano()
     if ((float) keyboard->getY() > (float) bottom - 140.0f * scale)
         keyboard->setTopLeftPosition (keyboard->getX(), bottom);
     keyboard->toFront (false);
-#endif
 }
 
 void MainComp::Config_MIDI (int action, int value)
 {
-#if VANTOR_HAS_MIDI_SETUP
     if (action == 211)
     {
         // A new scan in place of any running one.
@@ -277,7 +226,4 @@ void MainComp::Config_MIDI (int action, int value)
     // The setup shows what the state now holds, not what it asked for.
     if (carriedOut && midiSetupPanel != nullptr)
         midiSetupPanel->updateFromState();
-#else
-    juce::ignoreUnused (action, value);
-#endif
 }

@@ -11,7 +11,6 @@ using namespace WindowSizing;
 
 void MainComp::set_EDIT_X()
 {
-#if VANTOR_HAS_PANEL
     panel = std::make_unique<EditorPanel> (processor, resources);
     addChildComponent (*panel);
     for (auto& button : panel->getAppBar().getButtons())
@@ -21,16 +20,11 @@ void MainComp::set_EDIT_X()
     setPos_EDIT();
     panel->setVisible (true);
     panel->toBehind (nullptr);
-#else
-    setPos_EDIT();
-#endif
 }
 
 void MainComp::deletePanel()
 {
-#if VANTOR_HAS_PANEL
     panel.reset();
-#endif
 }
 
 void MainComp::setPos_MAIN()
@@ -45,10 +39,8 @@ void MainComp::setPos_EDIT()
 {
     const auto m = metricsOf (controllerState);
     const int height = restoredPanelHeight (controllerState.getINI_int32Val (Keys::panelHeight), m);
-#if VANTOR_HAS_PANEL
     if (panel != nullptr)
         setPanelBounds (getWidth(), height);
-#endif
     panelHeightNoKeys = height;
 }
 
@@ -64,7 +56,6 @@ void MainComp::placeKeyboard (float scale, int top)
     // The keyboard is drawn at the window's design width, so at the window
     // scale it spans the window.
     const auto m = metricsOf (controllerState);
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr)
     {
         keyboard->ScaleMe (scale, 0, top, m.designWidth, m.pianoHeight);
@@ -72,14 +63,10 @@ void MainComp::placeKeyboard (float scale, int top)
         // as it stays in view.
         keyboard->setDragLimits (m.titleBar, juce::jmax (top, getHeight() - (int) ((float) KeyBrd::titleHeight * scale)));
     }
-#else
-    juce::ignoreUnused (scale, top, m);
-#endif
 }
 
 void MainComp::setPanelBounds (int width, int height)
 {
-#if VANTOR_HAS_PANEL
     // The panel notes its own size in the settings when it is resized; a size
     // not worth keeping (the title bar under the bank browser) must not
     // replace the one the user chose.
@@ -92,26 +79,19 @@ void MainComp::setPanelBounds (int width, int height)
         s.setINI_int32Val (Keys::panelWidth, storedWidth);
         s.setINI_int32Val (Keys::panelHeight, storedHeight);
     }
-#else
-    juce::ignoreUnused (width, height);
-#endif
 }
 
 int MainComp::panelBottom() const
 {
-#if VANTOR_HAS_PANEL
     if (panel != nullptr)
         return panel->getBottom();
-#endif
     return panelHeightNoKeys;
 }
 
 int MainComp::bankWindowBottom() const
 {
-#if VANTOR_HAS_BANKS
     if (bankWindow != nullptr)
         return bankWindow->getBottom();
-#endif
     return panelBottom();
 }
 
@@ -119,38 +99,26 @@ int MainComp::getPanelHeight() const { return panelBottom(); }
 
 int MainComp::getKeyboardTop() const
 {
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr)
         return keyboard->getY();
-#endif
     return panelBottom();
 }
 
 int MainComp::getKeyboardHeight() const
 {
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr)
         return keyboard->getHeight();
-#endif
     return (int) ((float) controllerState.Piano_Height() * windowScale (getWidth(), metricsOf (controllerState)));
 }
 
 juce::Component* MainComp::getPanelComponent() const
 {
-#if VANTOR_HAS_PANEL
     return panel.get();
-#else
-    return nullptr;
-#endif
 }
 
 juce::Component* MainComp::getKeyboardComponent() const
 {
-#if VANTOR_HAS_KEYBOARD
     return keyboard.get();
-#else
-    return nullptr;
-#endif
 }
 
 //==============================================================================
@@ -175,58 +143,40 @@ void MainComp::ResizePanels()
     const float scale = windowScale (w, m);
     controllerState.windowScale = scale;
 
-#if VANTOR_HAS_WRITE
     if (writeShown && writeDialog != nullptr)
         writeDialog->SetPosition (0, m.titleBar, w, h - m.titleBar);
-#endif
-#if VANTOR_HAS_UPHOST
     if (hostUpdateDialog != nullptr)
         hostUpdateDialog->setBounds (getLocalBounds());
-#endif
 
     if (banksShown)
     {
-#if VANTOR_HAS_PANEL
         if (panel != nullptr)
             setPanelBounds (w, m.titleBar);
-#endif
         panelHeightNoKeys = m.titleBar;
-#if VANTOR_HAS_BANKS
         if (bankWindow != nullptr)
         {
             bankWindow->toFront (false);
             // The keyboard's title strip stays in view under the browser.
             bankWindow->SetPosition (0, m.titleBar, w, (int) ((float) (h - m.titleBar) - 20.0f * scale));
         }
-#endif
         placeKeyboard (scale, bankWindowBottom());
     }
     else
     {
         placeKeyboard (scale, panelBottom());
-#if VANTOR_HAS_PANEL
         if (panel != nullptr)
             panel->getCorner().setMode (Corner::released);
-#endif
         CornerActH (getKeyboardTop());
     }
 
-#if VANTOR_HAS_ABOUT
     if (about != nullptr)
         about->setMidPos (w, h);
-#endif
-#if VANTOR_HAS_MIDI_SETUP
     if (midiSetupPanel != nullptr)
         midiSetupPanel->ShowMe (w, h);
-#endif
-#if VANTOR_HAS_PROGBAR
     if (progressBar != nullptr)
         progressBar->setCentrePosition (w / 2, h / 2);
-#endif
-#if VANTOR_HAS_MSG
     if (messageBox != nullptr)
         messageBox->setBounds (getLocalBounds());
-#endif
 }
 
 void MainComp::CornerActH (int proposedHeight)
@@ -234,7 +184,6 @@ void MainComp::CornerActH (int proposedHeight)
     const auto m = metricsOf (controllerState);
     int mode = Corner::released;
 
-#if VANTOR_HAS_PANEL
     // Under the bank browser only the title bar shows: nothing to fit.
     if (panel == nullptr || banksShown)
         return;
@@ -243,17 +192,14 @@ void MainComp::CornerActH (int proposedHeight)
         return;
     panel->hideFlash();
     panel->scrollToStart();
-#endif
 
     const auto fit = fitCorner (proposedHeight, mode, m);
 
-#if VANTOR_HAS_PANEL
     setPanelBounds (getWidth(), fit.panelHeight);
     if (fit.rescale)
         panel->ScaleEditor (fit.scale);
     panel->Set_Scroll();
     panel->getCorner().setPercent ((int) (fit.scale * 100.0f));
-#endif
     panelHeightNoKeys = fit.panelHeight;
 
     const float scale = windowScale (getWidth(), m);
@@ -288,7 +234,6 @@ void MainComp::storeGeometry()
     s.setINI_int32Val (Keys::windowHeight, getHeight());
     s.setINI_int32Val (Keys::windowScale, (int) (scale * 1000.0f));
 
-#if VANTOR_HAS_KEYBOARD
     if (keyboard != nullptr)
     {
         s.setINI_int32Val (Keys::keyboardX, keyboard->getX());
@@ -296,7 +241,6 @@ void MainComp::storeGeometry()
         s.setINI_int32Val (Keys::keyboardWidth, keyboard->getWidth());
         s.setINI_int32Val (Keys::keyboardHeight, keyboard->getHeight());
     }
-#endif
 
     // The panel's own size only while it shows whole: under the bank browser
     // it is the title bar alone, which is no size to reopen with.
@@ -318,11 +262,9 @@ void MainComp::showViewMenu()
     menu.addItem (2, "Vertical Editing Panel");
 
     auto options = juce::PopupMenu::Options();
-#if VANTOR_HAS_PANEL
     if (panel != nullptr)
         if (auto* view = panel->getAppBar().getButton (808))
             options = options.withTargetComponent (view);
-#endif
 
     menu.showMenuAsync (options, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
     {

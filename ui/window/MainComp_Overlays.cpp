@@ -27,7 +27,6 @@ void MainComp::Show_Window (int id, bool show, int arg)
 
 void MainComp::show_Write (bool show)
 {
-#if VANTOR_HAS_WRITE
     if (show && writeDialog == nullptr)
     {
         auto& s = controllerState;
@@ -50,9 +49,6 @@ void MainComp::show_Write (bool show)
         writeDialog.reset();
         writeShown = false;
     }
-#else
-    juce::ignoreUnused (show);
-#endif
 }
 
 void MainComp::show_Banks (bool show)
@@ -60,7 +56,6 @@ void MainComp::show_Banks (bool show)
     const auto m = WindowSizing::metricsOf (controllerState);
     placeKeyboard (WindowSizing::windowScale (getWidth(), m), panelBottom());
 
-#if VANTOR_HAS_BANKS
     if (bankWindow == nullptr)
         return;
 
@@ -68,13 +63,11 @@ void MainComp::show_Banks (bool show)
     {
         bankWindow->showCurrent();
         banksShown = true;
- #if VANTOR_HAS_PANEL
         if (panel != nullptr)
         {
             panel->rememberedHeight = panel->getHeight();
             setPanelBounds (getWidth(), m.titleBar);
         }
- #endif
         bankWindow->setVisible (true);
     }
     else if (! show && banksShown)
@@ -82,14 +75,9 @@ void MainComp::show_Banks (bool show)
         bankWindow->setVisible (false);
         bankWindow->setBounds (-20, m.titleBar, 10, 10);
         banksShown = false;
- #if VANTOR_HAS_PANEL
         if (panel != nullptr)
             setPanelBounds (getWidth(), panel->rememberedHeight > m.titleBar ? panel->rememberedHeight : m.editHeight);
- #endif
     }
-#else
-    juce::ignoreUnused (show);
-#endif
 
     ResizePanels();
     storeGeometry();
@@ -97,7 +85,6 @@ void MainComp::show_Banks (bool show)
 
 void MainComp::show_About (bool show, int closeAfterMs)
 {
-#if VANTOR_HAS_ABOUT
     if (show && about == nullptr)
     {
         const auto& s = controllerState;
@@ -117,15 +104,10 @@ void MainComp::show_About (bool show, int closeAfterMs)
         about.reset();
         aboutShown = false;
     }
-#else
-    juce::ignoreUnused (closeAfterMs);
-    aboutShown = show;
-#endif
 }
 
 void MainComp::show_MIDI (bool show)
 {
-#if VANTOR_HAS_MIDI_SETUP
     if (show && midiSetupPanel == nullptr)
     {
         midiSetupPanel = std::make_unique<MIDI_Setup> (controllerState, resources);
@@ -142,10 +124,6 @@ void MainComp::show_MIDI (bool show)
         midiSetupPanel.reset();
         midiShown = false;
     }
-#else
-    midiShown = false;
-    juce::ignoreUnused (show);
-#endif
 }
 
 void MainComp::show_UpHost (bool show, int slot)
@@ -157,7 +135,6 @@ void MainComp::show_UpHost (bool show, int slot)
         return;
     }
 
-#if VANTOR_HAS_UPHOST
     if (hostUpdateDialog != nullptr)
         return;
 
@@ -170,33 +147,21 @@ void MainComp::show_UpHost (bool show, int slot)
     hostUpdateDialog->setAlwaysOnTop (true);
     hostUpdateDialog->toFront (false);
     hostUpdateDialog->enterModalState (false);
-#else
-    juce::ignoreUnused (slot);
-#endif
 }
 
-#if VANTOR_HAS_LIBRARIAN
 void MainComp::closeHostUpdateDialog()
 {
- #if VANTOR_HAS_UPHOST
     hostUpdateDialog.reset();
- #endif
     controllerState.hostUpdateShown = false;
 }
-#endif
 
 bool MainComp::isHostUpdateShown() const
 {
-#if VANTOR_HAS_UPHOST
     return hostUpdateDialog != nullptr;
-#else
-    return false;
-#endif
 }
 
 void MainComp::show_Scan (bool show)
 {
-#if VANTOR_HAS_SCAN
     if (show && scanPanel == nullptr)
     {
         controllerState.scanShown = true;
@@ -212,29 +177,17 @@ void MainComp::show_Scan (bool show)
         scanPanel.reset();
         controllerState.scanShown = false;
     }
- #if VANTOR_HAS_MIDI_SETUP
     if (midiSetupPanel != nullptr)
         midiSetupPanel->setScanShown (scanPanel != nullptr);
- #endif
-#else
-    // Without a scan panel no scan runs, and no mark stays behind.
-    juce::ignoreUnused (show);
-    controllerState.scanShown = false;
-#endif
 }
 
 bool MainComp::isScanShown() const
 {
-#if VANTOR_HAS_SCAN
     return scanPanel != nullptr;
-#else
-    return false;
-#endif
 }
 
 void MainComp::showMSG (bool modal, bool showCancel, const juce::String& text)
 {
-#if VANTOR_HAS_MSG
     messageBox = std::make_unique<MsgCont> (modal, showCancel, text, getWidth(), getHeight());
     messageBox->getOkButton().addChangeListener (this);
     messageBox->getCancelButton().addChangeListener (this);
@@ -244,20 +197,15 @@ void MainComp::showMSG (bool modal, bool showCancel, const juce::String& text)
     if (modal)
         messageBox->enterModalState (false);
     messageShown = true;
-#else
-    juce::ignoreUnused (modal, showCancel, text);
-#endif
 }
 
 void MainComp::MSG_Action (int answer)
 {
     auto onOk = std::move (messageOnOk);
     messageOnOk = nullptr;
-#if VANTOR_HAS_MSG
     if (messageBox != nullptr && messageBox->isCurrentlyModal())
         messageBox->exitModalState (0);
     messageBox.reset();
-#endif
     messageShown = false;
 
     if (answer == 1 && onOk)
@@ -268,43 +216,30 @@ void MainComp::hideProgressBar()
 {
     auto& s = controllerState;
     s.CancelTransfer();
-#if VANTOR_HAS_PROGBAR
     if (progressBar != nullptr)
     {
         progressBar->CloseMe();
         progressBar.reset();
     }
-#endif
     progressCaption.clear();
 }
 
 bool MainComp::isProgressBarShown() const
 {
-#if VANTOR_HAS_PROGBAR
     return progressBar != nullptr;
-#else
-    return false;
-#endif
 }
 
 void MainComp::Display_Program()
 {
-#if VANTOR_HAS_PANEL
     if (panel != nullptr)
         panel->PROGRAM_EDIT();
-#endif
 }
 
 //==============================================================================
-#if VANTOR_HAS_LIBRARIAN
 void MainComp::confirm (const juce::String& text, std::function<void()> onOk)
 {
     showMSG (true, true, text);
     messageOnOk = std::move (onOk);
- #if ! VANTOR_HAS_MSG
-    // No box to ask with: the question stays unanswered, nothing is done.
-    messageOnOk = nullptr;
- #endif
 }
 
 void MainComp::showMessage (const juce::String& text)
@@ -315,20 +250,17 @@ void MainComp::showMessage (const juce::String& text)
 void MainComp::showProgressBar (int kind)
 {
     juce::ignoreUnused (kind);
- #if VANTOR_HAS_PROGBAR
     progressBar = std::make_unique<ProgBar> (0, 99, 0, getWidth(), getHeight());
     progressBar->getCancelButton().addChangeListener (this);
     addAndMakeVisible (*progressBar);
     progressBar->setAlwaysOnTop (true);
     progressBar->toFront (false);
     progressBar->enterModalState (false);
- #endif
 }
 
 LibrarianHost::GridView MainComp::getBankGrid()
 {
     GridView view;
- #if VANTOR_HAS_BANKS
     if (bankWindow != nullptr)
     {
         auto& grid = bankWindow->getGrid();
@@ -336,32 +268,24 @@ LibrarianHost::GridView MainComp::getBankGrid()
         view.categoryView = grid.mode == GridLogic::modeCategory;
         view.bank = grid.modeValue;
     }
- #endif
     return view;
 }
 
 void MainComp::repopulateBankGrid()
 {
- #if VANTOR_HAS_BANKS
     if (bankWindow != nullptr)
         bankWindow->getGrid().Repopulate();
- #endif
 }
 
 void MainComp::showCategoryInBankGrid (int category)
 {
- #if VANTOR_HAS_BANKS
     if (bankWindow != nullptr)
         bankWindow->getGrid().Populate (GridLogic::modeCategory, category);
- #else
-    juce::ignoreUnused (category);
- #endif
 }
 
 LibrarianHost::GridView MainComp::getWriteGrid()
 {
     GridView view;
- #if VANTOR_HAS_WRITE
     if (writeDialog != nullptr)
     {
         auto& grid = writeDialog->getGrid();
@@ -369,43 +293,29 @@ LibrarianHost::GridView MainComp::getWriteGrid()
         view.categoryView = grid.mode == GridLogic::modeCategory;
         view.bank = grid.modeValue;
     }
- #endif
     return view;
 }
 
 void MainComp::repopulateWriteGrid()
 {
- #if VANTOR_HAS_WRITE
     if (writeDialog != nullptr)
         writeDialog->getGrid().Repopulate();
- #endif
 }
 
 void MainComp::showCategoryInWriteGrid (int category)
 {
- #if VANTOR_HAS_WRITE
     if (writeDialog != nullptr)
         writeDialog->getGrid().Populate (GridLogic::modeCategory, category);
- #else
-    juce::ignoreUnused (category);
- #endif
 }
 
 void MainComp::setWriteDialogCategory (int category)
 {
- #if VANTOR_HAS_WRITE
     if (writeDialog != nullptr)
         writeDialog->setCategory (category);
- #else
-    juce::ignoreUnused (category);
- #endif
 }
 
 void MainComp::refreshLcd()
 {
- #if VANTOR_HAS_PANEL
     if (panel != nullptr)
         panel->refreshLCD();
- #endif
 }
-#endif

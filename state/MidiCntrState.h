@@ -192,7 +192,8 @@ public:
     // times out and is retried twice, a slot that never answers is skipped,
     // and each run leaves a report. Bank transmissions read every program back
     // while "Verify bank writes" is on. The starts return false, and start
-    // nothing, while the output is closed.
+    // nothing, while the output is closed (the single receptions also while
+    // a bank transfer runs).
     bool Receive_Program (int bank, int program);
     bool Receive_Edit_Buffer();
     // Asks again for just the slots the last reception missed.

@@ -127,7 +127,8 @@ void MidiCntrState::startReceptionRun (int kind, std::vector<int> slots)
 
 bool MidiCntrState::Receive_Program (int bank, int program)
 {
-    if (! midiOut->isOpen() || bank < 0 || bank >= numBanks || program < 0 || program >= Bank_Program::numPrograms)
+    if (! midiOut->isOpen() || bank < 0 || bank >= numBanks || program < 0 || program >= Bank_Program::numPrograms
+        || transferActive)
         return false;
 
     transfers->startReception (kindSingleProgram, { bank * 100 + program });
@@ -136,7 +137,8 @@ bool MidiCntrState::Receive_Program (int bank, int program)
 
 bool MidiCntrState::Receive_Edit_Buffer()
 {
-    if (! midiOut->isOpen())
+    // Not in the middle of a bank transfer, whose run it would replace.
+    if (! midiOut->isOpen() || transferActive)
         return false;
 
     transfers->startEditBufferReception();

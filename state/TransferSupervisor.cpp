@@ -414,8 +414,10 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
 
         if (const int at = findAnywhere (slot); at >= 0)
             state[(size_t) at] = 1;   // a late answer to an earlier request, after its retry or skip
+        else if (kind == 1)
+            return Disposition::notOurs;   // while one program is awaited, another is a program of its own
 
-        // Asked for or not, a reception stores every program in the slot it names.
+        // Asked for or not, a bank reception stores every program in the slot it names.
         store (bank, program, record, Disposition::storeInSlot);
         return Disposition::storeInSlot;
     }

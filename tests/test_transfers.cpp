@@ -261,6 +261,15 @@ TEST_F (Transfers, SingleProgramAndEditBufferAreRetried)
     ASSERT_GE (runToEnd(), 0);
     EXPECT_EQ (state.getTransferReport().outcome, Outcome::complete);
     EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (7, 7));
+
+    // Neither cuts into a bank reception.
+    synth.setReplyDelayMs (100);
+    state.Receive_Bank_PRG (4);
+    EXPECT_FALSE (state.Receive_Program (2, 38));
+    EXPECT_FALSE (state.Receive_Edit_Buffer());
+    ASSERT_GE (runToEnd(), 0);
+    EXPECT_EQ (state.getTransferReport().kind, 0);
+    EXPECT_EQ (state.getTransferReport().done, 100);
 }
 
 TEST_F (Transfers, AnInstrumentThatFallsSilentEndsTheReception)

@@ -2,6 +2,7 @@
 // slider (value arithmetic, arrows with their repeat, drag).
 
 #include "support/ChangeRecorder.h"
+#include "support/GalleryGround.h"
 #include "support/Snapshot.h"
 
 #include "ui/panel/Envelope.h"
@@ -270,7 +271,7 @@ namespace
 
     // ---- gallery ----------------------------------------------------------
 
-    struct EditorGallery : juce::Component
+    struct EditorGallery : GalleryGround
     {
         StsResor resources;
         Envel standard { resources }, longest { resources }, dragging { resources };
@@ -307,15 +308,11 @@ namespace
             rightHeld.EngageTimer (1);
             setSize (638, 172);
         }
-
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1e2023)); }
     };
 
     TEST (EnvelopeRateSnapshots, GalleryAtOneAndTwoTimes)
     {
-        Pictures::buildAll();
         EditorGallery gallery;
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 1.0f), "envelope_rate_1x"));
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 2.0f), "envelope_rate_2x"));
+        EXPECT_TRUE (matchesAtOneAndTwoTimes (gallery, "envelope_rate"));
     }
 }

@@ -2,6 +2,7 @@
 // (its command buttons and the channel label).
 
 #include "support/ChangeRecorder.h"
+#include "support/GalleryGround.h"
 #include "support/Snapshot.h"
 
 #include "state/MidiCntrState.h"
@@ -127,7 +128,7 @@ namespace
 
     // ---- gallery ----------------------------------------------------------
 
-    struct TopStrip : juce::Component
+    struct TopStrip : GalleryGround
     {
         MidiCntrState state;
         AppBar bar { 74, state };
@@ -147,15 +148,11 @@ namespace
             small.ScaleMe (260, 26, 0.53f);
             setSize (520, 96);
         }
-
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1e2023)); }
     };
 
     TEST (LcdAppBarSnapshots, TopStripAtOneAndTwoTimes)
     {
-        Pictures::buildAll();
         TopStrip strip;
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (strip, 1.0f), "lcd_appbar_1x"));
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (strip, 2.0f), "lcd_appbar_2x"));
+        EXPECT_TRUE (matchesAtOneAndTwoTimes (strip, "lcd_appbar"));
     }
 }

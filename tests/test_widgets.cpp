@@ -2,6 +2,7 @@
 // the corner handle, driven through their gesture entry points.
 
 #include "support/ChangeRecorder.h"
+#include "support/GalleryGround.h"
 #include "support/Snapshot.h"
 
 #include "ui/panel/Check_But.h"
@@ -362,7 +363,7 @@ namespace
     // ---- gallery ----------------------------------------------------------
 
     // Every small widget in its states on a panel-coloured ground.
-    struct WidgetGallery : juce::Component
+    struct WidgetGallery : GalleryGround
     {
         HorScrollClass barStart { 100, 40 }, barHeld { 100, 40 };
         VerScrollClass vbarStart { 4, 30 }, vbarEnd { 4, 30 };
@@ -428,15 +429,11 @@ namespace
 
             setSize (520, 146);
         }
-
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1e2023)); }
     };
 
     TEST (WidgetSnapshots, GalleryAtOneAndTwoTimes)
     {
-        Pictures::buildAll();
         WidgetGallery gallery;
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 1.0f), "widgets_1x"));
-        EXPECT_TRUE (Snapshot::matches (Snapshot::render (gallery, 2.0f), "widgets_2x"));
+        EXPECT_TRUE (matchesAtOneAndTwoTimes (gallery, "widgets"));
     }
 }

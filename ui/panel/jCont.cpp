@@ -2,7 +2,6 @@
 
 #include "model/ObjProgramClass.h"
 #include "ui/panel/ControlPainting.h"
-#include "ui/panel/Pictures.h"
 #include "ui/panel/StsResor.h"
 
 namespace
@@ -195,9 +194,7 @@ void jCont::paint (juce::Graphics& g)
             break;
 
         case 101:
-            // The LED fills its backdrop here (the panel's keeps it round).
-            Pictures::draw (g, value != 0 ? Picture::ledOn : Picture::ledOff,
-                            ControlPainting::ledBackdrop (g, w / 2.0f, s).reduced (2.0f * s, 1.0f * s));
+            ControlPainting::roundLedIn (g, value != 0, ControlPainting::ledBackdrop (g, w / 2.0f, s), s);
             break;
 
         case 4:

@@ -16,9 +16,7 @@ juce::Rectangle<int> MsgCont::getBox() const
 
 void MsgCont::resized()
 {
-    const auto box = getBox();
-    okButton.InitializeMe (box.getX() + 368, box.getY() + 64, 60, 24, true);
-    cancelButton.InitializeMe (box.getX() + 280, box.getY() + 64, 60, 24, true);
+    OverlayBox::placeOkCancel (okButton, cancelButton, getBox(), 64);
 }
 
 bool MsgCont::hitTest (int x, int y)
@@ -37,7 +35,6 @@ int MsgCont::answerOf (const juce::ChangeBroadcaster* source) const
 
 void MsgCont::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x55000000));
     const auto box = getBox();
     OverlayBox::paintDialogBox (g, box);
     OverlayBox::drawCaption (g, text, { box.getX(), box.getY() + 10, boxWidth, 24 }, 18.0f);

@@ -1,5 +1,6 @@
 #include "ui/window/OverlayBox.h"
 
+#include "ui/panel/StsBut.h"
 #include "ui/panel/VantorFonts.h"
 
 namespace OverlayBox
@@ -11,6 +12,7 @@ namespace OverlayBox
 
     void paintDialogBox (juce::Graphics& g, juce::Rectangle<int> box)
     {
+        g.fillAll (juce::Colour (0x55000000));
         const auto b = box.toFloat();
         g.setColour (juce::Colour (0x56000000));
         g.fillRoundedRectangle (b.translated (10.0f, 10.0f), 10.0f);
@@ -18,6 +20,12 @@ namespace OverlayBox
         g.fillRoundedRectangle (b, 10.0f);
         g.setColour (juce::Colour (0xff777777));
         g.drawRoundedRectangle (b.reduced (1.0f), 10.0f, 2.0f);
+    }
+
+    void placeOkCancel (StsBut& ok, StsBut& cancel, juce::Rectangle<int> box, int buttonTop)
+    {
+        ok.InitializeMe (box.getX() + 368, box.getY() + buttonTop, 60, 24, true);
+        cancel.InitializeMe (box.getX() + 280, box.getY() + buttonTop, 60, 24, true);
     }
 
     void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,

@@ -26,9 +26,7 @@ juce::Rectangle<int> UpdHostCont::getBox() const
 
 void UpdHostCont::resized()
 {
-    const auto box = getBox();
-    okButton.InitializeMe (box.getX() + 368, box.getY() + 164, 60, 24, true);
-    cancelButton.InitializeMe (box.getX() + 280, box.getY() + 164, 60, 24, true);
+    OverlayBox::placeOkCancel (okButton, cancelButton, getBox(), 164);
 }
 
 int UpdHostCont::answerOf (const juce::ChangeBroadcaster* source) const
@@ -42,7 +40,6 @@ int UpdHostCont::answerOf (const juce::ChangeBroadcaster* source) const
 
 void UpdHostCont::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x55000000));
     const auto box = getBox();
     OverlayBox::paintDialogBox (g, box);
     OverlayBox::drawCaption (g, "Current Host FX program:", { box.getX(), box.getY() + 15, boxWidth, 24 }, 18.0f);

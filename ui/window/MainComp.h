@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class MidiCntrState;
 class VantorAudioProcessor;
@@ -21,6 +22,7 @@ class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
                  public MidiCntrStateListener,
+                 public juce::FileDragAndDropTarget,
                  private juce::AsyncUpdater
                , public LibrarianHost
 {
@@ -57,6 +59,16 @@ public:
     void hideProgressBar()
         override
         ;
+
+    // Files dropped from the desktop: program and bank files onto the bank
+    // browser (the row under the pointer, the bank shown) or the panel (the
+    // edit buffer), through the librarian's loads. Refused while a dialog
+    // that owns the edit buffer or the transfers is open.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    // Where a drop at (x, y) would land in the bank browser; nullopt when
+    // the point is not on it.
+    std::optional<Librarian::BrowserDrop> browserDropAt (juce::Point<int> point);
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();

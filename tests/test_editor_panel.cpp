@@ -6,9 +6,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/UpdateWords.h"
-#include "state/VirtualMidiPlatform.h"
-#include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
+#include "support/InstrumentOnPorts.h"
 #include "support/Snapshot.h"
 #include "support/TempSettingsFolder.h"
 #include "support/Waiting.h"
@@ -451,22 +449,15 @@ namespace
     };
 }
 
-TEST (PanelFromTheInstrument, AKnobTurnedOnTheInstrumentMovesItsControlAndNothingGoesBack)
+namespace
 {
-    TempSettingsFolder folder;
-    VirtualMidiPlatform platform;
-    platform.createInput ("Prophet 6 Out");
-    platform.createOutput ("Prophet 6 In");
-    EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
-    ScopedMidiPlatform installed { platform };
+    struct PanelFromTheInstrument : ::testing::Test, InstrumentOnPorts {};
+}
 
-    VantorAudioProcessor processor;
-    auto& state = processor.getState();
-    state.Activate_MIDI_IN (1);
-    state.midiOut->Activate_Port (1);
-    state.takeUpdates();
+TEST_F (PanelFromTheInstrument, AKnobTurnedOnTheInstrumentMovesItsControlAndNothingGoesBack)
+{
     StsResor resources;
-    EditorPanel panel (processor, resources);
+    EditorPanel panel (*processor, resources);
     UpdateDriver driver (state, panel);
     auto* cutoff = panel.getSection (11)->findControl (19);
     auto* type = panel.getSection (6)->findControl (44);
@@ -480,8 +471,7 @@ TEST (PanelFromTheInstrument, AKnobTurnedOnTheInstrumentMovesItsControlAndNothin
 
     // Let the processor's gesture end and anything still in flight arrive.
     waitFor ([] { return false; }, 300);
-    platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000);
-    synth.waitUntilIdle (5000);
+    settle();
     EXPECT_EQ (synth.getNumReceivedMessages(), 0);
 }
 

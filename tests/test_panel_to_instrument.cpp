@@ -2,13 +2,8 @@
 // over virtual ports: what leaves as NRPN, what the host reads, and that a
 // value from outside is not sent back.
 
-#include "plugin/PluginProcessor.h"
-#include "state/VirtualMidiPlatform.h"
-#include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
-#include "support/TempSettingsFolder.h"
+#include "support/InstrumentOnPorts.h"
 #include "support/Waiting.h"
-#include "support/UpdateListener.h"
 #include "ui/panel/StsCont.h"
 #include "ui/panel/StsResor.h"
 
@@ -18,36 +13,14 @@
 
 namespace
 {
-    class PanelToInstrument : public ::testing::Test
+    class PanelToInstrument : public ::testing::Test,
+                              public InstrumentOnPorts
     {
     protected:
-        PanelToInstrument()
-        {
-            state.Activate_MIDI_IN (1);
-            state.midiOut->Activate_Port (1);
-            state.takeUpdates();
-        }
-
-        static VirtualMidiPlatform& makePorts (VirtualMidiPlatform& p)
-        {
-            p.createInput ("Prophet 6 Out");
-            p.createOutput ("Prophet 6 In");
-            return p;
-        }
-
-        // Everything sent has been handled by the instrument, and its
-        // replies have reached the state.
-        void settle()
-        {
-            platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000);
-            synth.waitUntilIdle (5000);
-            platform.findInput ("Prophet 6 Out")->waitUntilDelivered (5000);
-        }
-
         std::unique_ptr<StsCont> control (int parameter, int editValue)
         {
             state.Program_Param_Set (parameter, editValue);
-            auto c = std::make_unique<StsCont> (processor, resources);
+            auto c = std::make_unique<StsCont> (*processor, resources);
             c->InitializeMe (parameter);
             return c;
         }
@@ -55,17 +28,9 @@ namespace
         float hostReads (int parameter)
         {
             const int h = state.params.hostOfParamIndex (parameter);
-            return processor.getParameters()[h]->getValue();
+            return processor->getParameters()[h]->getValue();
         }
 
-        TempSettingsFolder folder;
-        VirtualMidiPlatform platform;
-        VirtualMidiPlatform& ports = makePorts (platform);
-        EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
-        ScopedMidiPlatform installed { platform };
-        VantorAudioProcessor processor;
-        MidiCntrState& state = processor.getState();
-        UpdateListener listening { state };
         StsResor resources;
     };
 }
@@ -114,9 +79,9 @@ TEST_F (PanelToInstrument, ParametersWithoutAnNrpnNumberAreNotSentAsOscillatorFr
     {
         const int h = state.params.hostOfParamIndex (c.parameter);
         ASSERT_GE (h, 0) << c.parameter;
-        processor.setHostParameter (h, c.normalised);
+        processor->setHostParameter (h, c.normalised);
         EXPECT_EQ (state.Program_Param_Get (c.parameter), c.stored) << c.parameter;
-        EXPECT_FLOAT_EQ (processor.getHostParameter (h), (float) c.stored / state.params.maxOf (c.parameter));
+        EXPECT_FLOAT_EQ (processor->getHostParameter (h), (float) c.stored / state.params.maxOf (c.parameter));
     }
 
     // From the panel: shown, stored and reported, nothing sent.
@@ -142,7 +107,7 @@ TEST_F (PanelToInstrument, ParametersWithoutAnNrpnNumberAreNotSentAsOscillatorFr
     EXPECT_EQ (synth.getEditBuffer()[0], oscFrequency);
 
     // Parameter 0 is the one that does own NRPN 0.
-    processor.setHostParameter (state.params.hostOfParamIndex (0), 30.0f / 60.0f);
+    processor->setHostParameter (state.params.hostOfParamIndex (0), 30.0f / 60.0f);
     state.SEND_NRPN (0, 30, false, true);
     EXPECT_GT (state.hostOutBuffer.getNumEvents(), 0);
     ASSERT_TRUE (synth.waitForMessages (4, 2000));

@@ -4,13 +4,7 @@
 // virtual ports, with a window, menus and file dialogs that answer when the
 // test says so.
 
-#include "plugin/PluginProcessor.h"
-#include "state/MidiCntrState.h"
-#include "support/UpdateListener.h"
-#include "state/VirtualMidiPlatform.h"
-#include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
-#include "support/TempSettingsFolder.h"
+#include "support/InstrumentOnPorts.h"
 #include "ui/window/Librarian.h"
 
 #include <gtest/gtest.h>
@@ -130,32 +124,10 @@ public:
     std::function<void (const juce::File&)> pending;
 };
 
-class LibrarianRig : public ::testing::Test
+class LibrarianRig : public ::testing::Test,
+                    public InstrumentOnPorts
 {
 protected:
-    LibrarianRig()
-    {
-        state.Activate_MIDI_IN (1);
-        state.midiOut->Activate_Port (1);
-        state.takeUpdates();
-    }
-
-    static VirtualMidiPlatform& makePorts (VirtualMidiPlatform& p)
-    {
-        p.createInput ("Prophet 6 Out");
-        p.createOutput ("Prophet 6 In");
-        return p;
-    }
-
-    // Everything sent has been handled by the instrument and its replies
-    // handed to the state.
-    void settle()
-    {
-        platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000);
-        synth.waitUntilIdle (5000);
-        platform.findInput ("Prophet 6 Out")->waitUntilDelivered (5000);
-    }
-
     // Every word posted since the last call.
     std::vector<std::uint32_t> words() { return state.takeUpdates(); }
     static bool contains (const std::vector<std::uint32_t>& w, std::uint32_t word)
@@ -165,18 +137,11 @@ protected:
 
     ByteArray slot (int bank, int program) { return state.banks[(size_t) bank]->GetData (program); }
 
-    TempSettingsFolder folder;
-    VirtualMidiPlatform platform;
-    VirtualMidiPlatform& ports = makePorts (platform);
-    EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
-    ScopedMidiPlatform installed { platform };
-    std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
-    MidiCntrState& state = processor->getState();
-    // As an open window would; reset before the processor when a test ends it early.
-    std::unique_ptr<UpdateListener> listening = std::make_unique<UpdateListener> (state);
     FakeLibrarianHost host { *processor };
-    FakeMenuPresenter* menus = new FakeMenuPresenter();
-    FakeFileDialogs* dialogs = new FakeFileDialogs();
-    std::unique_ptr<Librarian> librarian = std::make_unique<Librarian> (host, std::unique_ptr<LibrarianMenuPresenter> (menus),
-                                                                        std::unique_ptr<FileDialogs> (dialogs));
+    // The librarian owns its menus and dialogs; the test keeps a view of them.
+    std::unique_ptr<FakeMenuPresenter> ownedMenus = std::make_unique<FakeMenuPresenter>();
+    FakeMenuPresenter* menus = ownedMenus.get();
+    std::unique_ptr<FakeFileDialogs> ownedDialogs = std::make_unique<FakeFileDialogs>();
+    FakeFileDialogs* dialogs = ownedDialogs.get();
+    std::unique_ptr<Librarian> librarian = std::make_unique<Librarian> (host, std::move (ownedMenus), std::move (ownedDialogs));
 };

@@ -22,18 +22,18 @@ namespace
 KeyBrd::KeyBrd (MidiCntrState& s, StsResor& resources)
     : state (s),
       caption (StatusCaption::offline),
-      velocity (s),
-      pitchWheel (s, 0, KeyboardLogic::wheelMaximum, KeyboardLogic::pitchRest, true),
-      modWheel (s, 0, KeyboardLogic::wheelMaximum, 0, false),
-      pad (s, resources),
-      octave (s)
+      velocity (std::make_unique<VelIndClass> (s)),
+      pitchWheel (std::make_unique<WheelCnt> (s, 0, KeyboardLogic::wheelMaximum, KeyboardLogic::pitchRest, true)),
+      modWheel (std::make_unique<WheelCnt> (s, 0, KeyboardLogic::wheelMaximum, 0, false)),
+      pad (std::make_unique<PianoPad> (s, resources)),
+      octave (std::make_unique<OctaveKeyClass> (s))
 {
-    addAndMakeVisible (velocity);
-    addAndMakeVisible (pitchWheel);
-    addAndMakeVisible (modWheel);
-    addAndMakeVisible (pad);
-    addAndMakeVisible (octave);
-    octave.addChangeListener (this);
+    addAndMakeVisible (*velocity);
+    addAndMakeVisible (*pitchWheel);
+    addAndMakeVisible (*modWheel);
+    addAndMakeVisible (*pad);
+    addAndMakeVisible (*octave);
+    octave->addChangeListener (this);
 
     // Presses on the children bring the strip to the front as well.
     for (auto* child : getChildren())
@@ -46,7 +46,7 @@ KeyBrd::~KeyBrd()
 {
     for (auto* child : getChildren())
         child->removeMouseListener (this);
-    octave.removeChangeListener (this);
+    octave->removeChangeListener (this);
     releaseAll();
 }
 
@@ -59,15 +59,15 @@ void KeyBrd::ScaleMe (float newScale, int x, int y, int width, int height)
 
 void KeyBrd::layout()
 {
-    velocity.setBounds (scaled (velocityX, velocityY, VelIndClass::designWidth, VelIndClass::designHeight, scale));
-    velocity.setScale (scale);
-    pitchWheel.setBounds (scaled (pitchX, wheelY, wheelWidth, wheelHeight, scale));
-    modWheel.setBounds (scaled (modX, wheelY, wheelWidth, wheelHeight, scale));
-    pad.ScaleMe (scale);
-    pad.setTopLeftPosition ((int) ((float) padX * scale), (int) ((float) padY * scale));
-    octave.setScale (scale);
-    const float s = octave.getSelectorScale();
-    octave.setTopLeftPosition ((int) ((float) octaveX * s), (int) ((float) octaveY * s));
+    velocity->setBounds (scaled (velocityX, velocityY, VelIndClass::designWidth, VelIndClass::designHeight, scale));
+    velocity->setScale (scale);
+    pitchWheel->setBounds (scaled (pitchX, wheelY, wheelWidth, wheelHeight, scale));
+    modWheel->setBounds (scaled (modX, wheelY, wheelWidth, wheelHeight, scale));
+    pad->ScaleMe (scale);
+    pad->setTopLeftPosition ((int) ((float) padX * scale), (int) ((float) padY * scale));
+    octave->setScale (scale);
+    const float s = octave->getSelectorScale();
+    octave->setTopLeftPosition ((int) ((float) octaveX * s), (int) ((float) octaveY * s));
 }
 
 void KeyBrd::setOnline (bool online)
@@ -79,15 +79,15 @@ void KeyBrd::setOnline (bool online)
     repaint (scaled (20, 0, 400, titleHeight, scale));
 }
 
-void KeyBrd::setPitchWheel (int value7bit) { pitchWheel.SetValue (value7bit, false); }
-void KeyBrd::setModWheel (int value)       { modWheel.SetValue (value, false); }
+void KeyBrd::setPitchWheel (int value7bit) { pitchWheel->SetValue (value7bit, false); }
+void KeyBrd::setModWheel (int value)       { modWheel->SetValue (value, false); }
 
 void KeyBrd::releaseAll()
 {
-    pad.getOverlay().release();
-    pitchWheel.returnToRest();
-    modWheel.release();
-    velocity.release();
+    pad->getOverlay().release();
+    pitchWheel->returnToRest();
+    modWheel->release();
+    velocity->release();
 }
 
 void KeyBrd::visibilityChanged()
@@ -100,8 +100,8 @@ void KeyBrd::visibilityChanged()
 void KeyBrd::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     // A new octave: the held keys end the notes they sent.
-    if (source == &octave)
-        pad.getOverlay().release();
+    if (source == octave.get())
+        pad->getOverlay().release();
 }
 
 //==============================================================================
@@ -188,7 +188,7 @@ void KeyBrd::paint (juce::Graphics& g)
                 juce::Justification::centredLeft, false);
 
     // Wells behind the wheels, and their names.
-    for (auto* wheel : { &pitchWheel, &modWheel })
+    for (auto* wheel : { pitchWheel.get(), modWheel.get() })
     {
         const auto well = wheel->getBounds().toFloat().expanded (3.0f * s);
         g.setColour (juce::Colour (0xff08090a));

@@ -50,11 +50,11 @@ public:
     void endTitleDrag();   // reports when a drag had begun
     bool isDraggingTitle() const { return titleDrag; }
 
-    PianoPad& getPad() { return pad; }
-    WheelCnt& getPitchWheel() { return pitchWheel; }
-    WheelCnt& getModWheel() { return modWheel; }
-    VelIndClass& getVelocity() { return velocity; }
-    OctaveKeyClass& getOctave() { return octave; }
+    PianoPad& getPad() { return *pad; }
+    WheelCnt& getPitchWheel() { return *pitchWheel; }
+    WheelCnt& getModWheel() { return *modWheel; }
+    VelIndClass& getVelocity() { return *velocity; }
+    OctaveKeyClass& getOctave() { return *octave; }
 
     static constexpr int titleHeight = 20;
     static constexpr int titleRightMargin = 60;
@@ -74,11 +74,11 @@ private:
     float scale = 1.0f;
     juce::String caption;
 
-    VelIndClass velocity;
-    WheelCnt pitchWheel;
-    WheelCnt modWheel;
-    PianoPad pad;
-    OctaveKeyClass octave;
+    std::unique_ptr<VelIndClass> velocity;
+    std::unique_ptr<WheelCnt> pitchWheel;
+    std::unique_ptr<WheelCnt> modWheel;
+    std::unique_ptr<PianoPad> pad;
+    std::unique_ptr<OctaveKeyClass> octave;
 
     int highestTop = 0, lowestTop = 0;
     bool limitsSet = false;

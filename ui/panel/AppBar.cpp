@@ -13,10 +13,10 @@ AppBar::AppBar (int height, MidiCntrState& controllerState)
         buttons.push_back (std::move (b));
     }
 
-    channelLabel.InitializeMe ({}, "Arial", 12.0f, juce::Colours::white, juce::Font::plain,
+    channelLabel->InitializeMe ({}, "Arial", 12.0f, juce::Colours::white, juce::Font::plain,
                                juce::Justification::centred);
-    channelLabel.SetStyle (2, juce::Colour (0xff000000), juce::Colour (0xff9f9f9f));
-    addAndMakeVisible (channelLabel);
+    channelLabel->SetStyle (2, juce::Colour (0xff000000), juce::Colour (0xff9f9f9f));
+    addAndMakeVisible (*channelLabel);
 
     setAppBar (0);
     setToolBar (0);
@@ -31,7 +31,7 @@ void AppBar::setAppBar (int x)
         x += buttonWidth;
     }
     buttonsRight = x;
-    channelLabel.setBounds (buttonsRight + labelGap, buttonTop, labelWidth, labelHeight);
+    channelLabel->setBounds (buttonsRight + labelGap, buttonTop, labelWidth, labelHeight);
 }
 
 void AppBar::setToolBar (int x)

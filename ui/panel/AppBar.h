@@ -34,7 +34,7 @@ public:
 
     const std::vector<std::unique_ptr<StsBut>>& getButtons() const { return buttons; }
     StsBut* getButton (int command) const;
-    StsLabel& getChannelLabel() { return channelLabel; }
+    StsLabel& getChannelLabel() { return *channelLabel; }
     int getButtonsRight() const { return buttonsRight; }
     int getBarHeight() const { return barHeight; }
 
@@ -44,7 +44,7 @@ private:
     std::vector<std::unique_ptr<StsBut>> buttons;
     std::vector<std::unique_ptr<StsBut>> tools;
     int buttonsRight = 0;
-    StsLabel channelLabel;
+    std::unique_ptr<StsLabel> channelLabel = std::make_unique<StsLabel>();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppBar)
 };

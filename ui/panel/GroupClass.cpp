@@ -55,10 +55,7 @@ GroupClass::GroupClass (VantorAudioProcessor& p, StsResor& r, int sectionNumber,
     ScaleGroup (1.0f);
 }
 
-GroupClass::~GroupClass()
-{
-    stopTimer();
-}
+GroupClass::~GroupClass() = default;
 
 //==============================================================================
 void GroupClass::setFocusOrder()
@@ -251,12 +248,6 @@ void GroupClass::pressAt (bool rightButton, bool ctrlKey)
 void GroupClass::mouseDown (const juce::MouseEvent& e)
 {
     pressAt (e.mods.isRightButtonDown(), e.mods.isCtrlDown());
-}
-
-void GroupClass::timerCallback()
-{
-    stopTimer();
-    repaint();
 }
 
 //==============================================================================

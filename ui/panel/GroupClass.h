@@ -20,8 +20,7 @@ class PanelBackground;
 // asks the panel for a flash with its change message.
 class GroupClass : public juce::Component,
                    public juce::ChangeListener,
-                   public juce::ChangeBroadcaster,
-                   public juce::Timer
+                   public juce::ChangeBroadcaster
 {
 public:
     GroupClass (VantorAudioProcessor& processor, StsResor& resources, int section,
@@ -65,7 +64,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
-    void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:

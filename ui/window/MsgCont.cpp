@@ -3,9 +3,9 @@
 MsgCont::MsgCont (bool isModal, bool showCancel, juce::String message, int W, int H)
     : modal (isModal), text (std::move (message))
 {
-    addAndMakeVisible (okButton);
-    addChildComponent (cancelButton);
-    cancelButton.setVisible (showCancel);
+    addAndMakeVisible (*okButton);
+    addChildComponent (*cancelButton);
+    cancelButton->setVisible (showCancel);
     setBounds (0, 0, W, H);
 }
 
@@ -16,7 +16,7 @@ juce::Rectangle<int> MsgCont::getBox() const
 
 void MsgCont::resized()
 {
-    OverlayBox::placeOkCancel (okButton, cancelButton, getBox(), 64);
+    OverlayBox::placeOkCancel (*okButton, *cancelButton, getBox(), 64);
 }
 
 bool MsgCont::hitTest (int x, int y)
@@ -26,9 +26,9 @@ bool MsgCont::hitTest (int x, int y)
 
 int MsgCont::answerOf (const juce::ChangeBroadcaster* source) const
 {
-    if (source == &okButton)
+    if (source == okButton.get())
         return OverlayBox::answerOk;
-    if (source == &cancelButton && cancelButton.isVisible())
+    if (source == cancelButton.get() && cancelButton->isVisible())
         return OverlayBox::answerCancel;
     return OverlayBox::answerNone;
 }

@@ -15,8 +15,8 @@ class MsgCont : public juce::Component
 public:
     MsgCont (bool modal, bool showCancel, juce::String text, int W, int H);
 
-    StsBut& getOkButton() { return okButton; }
-    StsBut& getCancelButton() { return cancelButton; }
+    StsBut& getOkButton() { return *okButton; }
+    StsBut& getCancelButton() { return *cancelButton; }
     const juce::String& getText() const { return text; }
     bool isModalBox() const { return modal; }
     juce::Rectangle<int> getBox() const;
@@ -34,8 +34,8 @@ public:
 private:
     const bool modal;
     const juce::String text;
-    StsBut okButton { "OK", OverlayBox::answerOk, 0 };
-    StsBut cancelButton { "CANCEL", OverlayBox::answerCancel, 0 };
+    std::unique_ptr<StsBut> okButton = std::make_unique<StsBut> ("OK", OverlayBox::answerOk, 0);
+    std::unique_ptr<StsBut> cancelButton = std::make_unique<StsBut> ("CANCEL", OverlayBox::answerCancel, 0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsgCont)
 };

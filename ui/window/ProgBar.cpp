@@ -7,7 +7,7 @@ ProgBar::ProgBar (int min, int max, int startValue, int W, int H)
     : minimum (juce::jmin (min, max)), maximum (juce::jmax (min, max)),
       value (juce::jlimit (minimum, maximum, startValue))
 {
-    addAndMakeVisible (cancelButton);
+    addAndMakeVisible (*cancelButton);
     setBounds (0, 0, W, H);
 }
 
@@ -44,7 +44,7 @@ void ProgBar::CloseMe()
 void ProgBar::resized()
 {
     const auto box = getBox();
-    cancelButton.InitializeMe (box.getX() + 319, box.getY() + 40, 60, 24, true);
+    cancelButton->InitializeMe (box.getX() + 319, box.getY() + 40, 60, 24, true);
 }
 
 void ProgBar::paint (juce::Graphics& g)

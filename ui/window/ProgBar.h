@@ -17,7 +17,7 @@ public:
     // Hides the bar and leaves the modal state.
     void CloseMe();
 
-    StsBut& getCancelButton() { return cancelButton; }
+    StsBut& getCancelButton() { return *cancelButton; }
     int getValue() const { return value; }
     const juce::String& getText() const { return text; }
     int getFillWidth() const { return fillWidthFor (value, minimum, maximum); }
@@ -40,7 +40,7 @@ private:
     const int minimum, maximum;
     int value;
     juce::String text;
-    StsBut cancelButton { "CANCEL", 0, 0 };
+    std::unique_ptr<StsBut> cancelButton = std::make_unique<StsBut> ("CANCEL", 0, 0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgBar)
 };

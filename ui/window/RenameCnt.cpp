@@ -24,30 +24,30 @@ RenameCnt::RenameCnt (int x, int y, const juce::String& text)
     addAndMakeVisible (*okButton);
     addAndMakeVisible (*cancelButton);
 
-    editor.setMultiLine (false);
-    editor.setReturnKeyStartsNewLine (false);
-    editor.setReadOnly (false);
-    editor.setScrollbarsShown (false);
-    editor.setCaretVisible (true);
-    editor.setPopupMenuEnabled (true);
-    editor.setSelectAllWhenFocused (true);
-    editor.setFont (VantorFonts::list (14.0f));
-    editor.setInputRestrictions (maxLength, printableAscii());
-    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff282626));
-    editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
-    editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff5a6a74));
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff35c5f4));
-    editor.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+    editor->setMultiLine (false);
+    editor->setReturnKeyStartsNewLine (false);
+    editor->setReadOnly (false);
+    editor->setScrollbarsShown (false);
+    editor->setCaretVisible (true);
+    editor->setPopupMenuEnabled (true);
+    editor->setSelectAllWhenFocused (true);
+    editor->setFont (VantorFonts::list (14.0f));
+    editor->setInputRestrictions (maxLength, printableAscii());
+    editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff282626));
+    editor->setColour (juce::TextEditor::textColourId, juce::Colours::white);
+    editor->setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
+    editor->setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
+    editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff5a6a74));
+    editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff35c5f4));
+    editor->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
     // The field's filter applies to typing and pasting; the first text is cleaned the same way.
-    editor.setText (allowedText (text), false);
-    editor.setBounds (0, 0, width, 24);
+    editor->setText (allowedText (text), false);
+    editor->setBounds (0, 0, width, 24);
     // OK and Cancel delete this box: they run after the field's own key
     // handling has finished, never inside it.
-    editor.onReturnKey = [this] { pressLater (*okButton); };
-    editor.onEscapeKey = [this] { pressLater (*cancelButton); };
-    addAndMakeVisible (editor);
+    editor->onReturnKey = [this] { pressLater (*okButton); };
+    editor->onEscapeKey = [this] { pressLater (*cancelButton); };
+    addAndMakeVisible (*editor);
 
     setBounds (x, y, width, height);
 }
@@ -79,7 +79,7 @@ void RenameCnt::pressLater (StsBut& button)
 void RenameCnt::visibilityChanged()
 {
     if (isShowing())
-        editor.grabKeyboardFocus();
+        editor->grabKeyboardFocus();
 }
 
 void RenameCnt::paint (juce::Graphics& g)

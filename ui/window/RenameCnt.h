@@ -24,8 +24,8 @@ public:
 
     StsBut& getOkButton() { return *okButton; }
     StsBut& getCancelButton() { return *cancelButton; }
-    juce::TextEditor& getEditor() { return editor; }
-    juce::String getText() const { return editor.getText(); }
+    juce::TextEditor& getEditor() { return *editor; }
+    juce::String getText() const { return editor->getText(); }
 
     // What the field keeps of a text: printable ASCII only, at most 16 characters.
     static juce::String allowedText (const juce::String& text);
@@ -37,7 +37,7 @@ private:
     void pressLater (StsBut& button);
 
     std::unique_ptr<StsBut> okButton, cancelButton;
-    juce::TextEditor editor;
+    std::unique_ptr<juce::TextEditor> editor = std::make_unique<juce::TextEditor>();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenameCnt)
 };

@@ -16,12 +16,12 @@ ScanPanel::ScanPanel (MidiCntrState& s) : scan (s)
 {
     scan.addChangeListener (this);
 
-    link.setButtonText (linkText);
-    link.setURL (juce::URL (linkAddress));
-    link.setFont (VantorFonts::list (14.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
-    link.setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xff35c5f4));
-    link.setBounds (350, 10, 150, 24);
-    addChildComponent (link);
+    link->setButtonText (linkText);
+    link->setURL (juce::URL (linkAddress));
+    link->setFont (VantorFonts::list (14.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
+    link->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xff35c5f4));
+    link->setBounds (350, 10, 150, 24);
+    addChildComponent (*link);
 
     setSize (scan.width, scan.height);
 }
@@ -53,7 +53,7 @@ ScanPanel::Look ScanPanel::look() const
 void ScanPanel::refresh()
 {
     setSize (scan.width, scan.height);
-    link.setVisible (look() == Look::notConnected);
+    link->setVisible (look() == Look::notConnected);
     repaint();
 }
 

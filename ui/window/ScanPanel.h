@@ -34,7 +34,7 @@ public:
     Look look() const;
 
     MIDI_scan& getScan() { return scan; }
-    juce::HyperlinkButton& getLink() { return link; }
+    juce::HyperlinkButton& getLink() { return *link; }
 
     bool done = false;
 
@@ -44,7 +44,7 @@ public:
 
 private:
     MIDI_scan scan;
-    juce::HyperlinkButton link;
+    std::unique_ptr<juce::HyperlinkButton> link = std::make_unique<juce::HyperlinkButton>();
     int centreX = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScanPanel)

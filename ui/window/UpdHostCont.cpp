@@ -2,9 +2,9 @@
 
 UpdHostCont::UpdHostCont (int initialSlot, juce::String name, int W, int H)
 {
-    addAndMakeVisible (okButton);
-    addAndMakeVisible (cancelButton);
-    okButton.setEnabled (false);   // until a valid slot is given
+    addAndMakeVisible (*okButton);
+    addAndMakeVisible (*cancelButton);
+    okButton->setEnabled (false);   // until a valid slot is given
     SetPatchIndex (initialSlot, std::move (name));
     setBounds (0, 0, W, H);
 }
@@ -15,7 +15,7 @@ void UpdHostCont::SetPatchIndex (int newSlot, juce::String name)
         return;
     slot = newSlot;
     slotText = juce::String (slot) + ": " + name;
-    okButton.setEnabled (true);
+    okButton->setEnabled (true);
     repaint();
 }
 
@@ -26,14 +26,14 @@ juce::Rectangle<int> UpdHostCont::getBox() const
 
 void UpdHostCont::resized()
 {
-    OverlayBox::placeOkCancel (okButton, cancelButton, getBox(), 164);
+    OverlayBox::placeOkCancel (*okButton, *cancelButton, getBox(), 164);
 }
 
 int UpdHostCont::answerOf (const juce::ChangeBroadcaster* source) const
 {
-    if (source == &okButton && isHostSlot (slot))
+    if (source == okButton.get() && isHostSlot (slot))
         return OverlayBox::answerOk;
-    if (source == &cancelButton)
+    if (source == cancelButton.get())
         return OverlayBox::answerCancel;
     return OverlayBox::answerNone;
 }

@@ -19,8 +19,8 @@ public:
     // Shows "<slot>: <name>"; ignored for a slot outside 0 to 99.
     void SetPatchIndex (int newSlot, juce::String name);
 
-    StsBut& getOkButton() { return okButton; }
-    StsBut& getCancelButton() { return cancelButton; }
+    StsBut& getOkButton() { return *okButton; }
+    StsBut& getCancelButton() { return *cancelButton; }
     const juce::String& getSlotText() const { return slotText; }
     juce::Rectangle<int> getBox() const;
 
@@ -39,8 +39,8 @@ public:
 
 private:
     juce::String slotText;
-    StsBut okButton { "OK", OverlayBox::answerOk, 0 };
-    StsBut cancelButton { "CANCEL", OverlayBox::answerCancel, 0 };
+    std::unique_ptr<StsBut> okButton = std::make_unique<StsBut> ("OK", OverlayBox::answerOk, 0);
+    std::unique_ptr<StsBut> cancelButton = std::make_unique<StsBut> ("CANCEL", OverlayBox::answerCancel, 0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdHostCont)
 };

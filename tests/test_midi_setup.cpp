@@ -192,6 +192,24 @@ namespace
         EXPECT_TRUE (state->thruHostToOut) << "the start value stands after two presses";
         EXPECT_FALSE (state->clockOn);
 
+        // "Verify bank writes": on by default; its byte holds 0 for on, 1 for off, and is saved.
+        auto& verify = setup.getVerifyWritesSwitch();
+        EXPECT_TRUE (verify.getValue());
+        for (const bool on : { false, true })
+        {
+            reports.seen.clear();
+            verify.press();
+            verify.release();
+            ASSERT_EQ (reports.seen, (std::vector<Report> { { 213, on ? 1 : 0 } }));
+            EXPECT_EQ (state->getVerifyBankWrites(), on);
+            EXPECT_EQ (state->getINI_int8Val (MidiCntrState::verifyWritesByte), on ? 0 : 1);
+            EXPECT_EQ (FileMan::OpenFileI (folder.settingsFile())[MidiCntrState::verifyWritesByte], on ? 0 : 1) << "saved";
+        }
+        // Changed elsewhere: the switch shows the state's value.
+        state->setVerifyBankWrites (false);
+        setup.updateFromState();
+        EXPECT_FALSE (verify.getValue());
+
         reports.seen.clear();
         setup.getScanButton().click();
         setup.getOkButton().click();
@@ -245,6 +263,8 @@ namespace
         EXPECT_EQ (setup.getStatusLabel().getBounds(), at (14, 6, 400, 14));
         EXPECT_EQ (setup.getProgChangeSwitch().getBounds(), at (354, 22, 300, 18));
         EXPECT_EQ (setup.getMonitoringSwitch().getBounds(), at (354, 82, 300, 18));
+        EXPECT_EQ (setup.getVerifyWritesSwitch().getBounds(), at (354, 102, 300, 18));
+        EXPECT_FALSE (setup.getVerifyWritesSwitch().getBounds().intersects (setup.getSync().getBounds()));
         EXPECT_EQ (setup.getSync().getBounds(), at (320, 150, 310, 80));
         EXPECT_EQ (setup.getScanButton().getBounds(), at (646, 180, 60, 18));
         EXPECT_EQ (setup.getOkButton().getBounds(), at (646, 210, 60, 18));

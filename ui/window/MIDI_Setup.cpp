@@ -19,12 +19,13 @@ namespace
     // The settings byte of each box: 0 input, 1 output, 2 controller.
     constexpr std::array<int, 3> portBytes { 0, 1, 2 };
 
-    constexpr std::array<int, 5> switchCodes { MIDI_Setup::codeProgChange, MIDI_Setup::codeThruInToHost,
+    constexpr std::array<int, 6> switchCodes { MIDI_Setup::codeProgChange, MIDI_Setup::codeThruInToHost,
                                                MIDI_Setup::codeThruHostToOut, MIDI_Setup::codeMonitoring,
-                                               MIDI_Setup::codeClock };
-    constexpr std::array<const char*, 5> switchCaptions { "Control Program Change with Automation",
+                                               MIDI_Setup::codeClock, MIDI_Setup::codeVerifyWrites };
+    constexpr std::array<const char*, 6> switchCaptions { "Control Program Change with Automation",
                                                           "THRU: MIDI In Port -> Host", "THRU: Host -> MIDI Out Port",
-                                                          "THRU: Host -> Host Vantor Monitoring", "Clock ON/OFF" };
+                                                          "THRU: Host -> Host Vantor Monitoring", "Clock ON/OFF",
+                                                          "Verify bank writes" };
     constexpr float switchFontSize = 13.0f;
     constexpr int checkCaptionLeft = 30;   // where Check_But letters its caption
 
@@ -55,6 +56,7 @@ namespace
             case 2: return s.thruHostToOut;
             case 3: return s.hostMonitoring;
             case 4: return s.clockOn;
+            case 5: return s.getVerifyBankWrites();
             default: return false;
         }
     }
@@ -143,6 +145,8 @@ void MIDI_Setup::layoutChildren()
 
     for (size_t i = 0; i < 4; ++i)
         switches[i]->setBounds (x + 354, y + 22 + 20 * (int) i, 300, 18);
+    // Below the routing switches, above the latency section.
+    switches[5]->setBounds (x + 354, y + 102, 300, 18);
 
     // The clock switch ends with its caption, clear of the clock selector.
     auto& clock = *switches[4];
@@ -336,6 +340,7 @@ bool MIDI_Setup::carryOut (MidiCntrState& s, int code, int v)
         case codeThruInToHost:   s.SetSwitch (Sw::thruInToHost, v == 1); return true;
         case codeProgChange:     s.SetSwitch (Sw::progChangeAutomation, v == 1); return true;
         case codeClockMode:      s.SetSynthClockMode (v); return true;
+        case codeVerifyWrites:   s.setVerifyBankWrites (v == 1); return true;
         case codeOk:             s.getPOLL(); s.ReadWriteIni (1); return true;
         default:                 return false;
     }

@@ -20,7 +20,8 @@ class MIDI_Sync;
 // (last act) and the window carries it out (carryOut does it for it):
 //   300 input port, 301 controller port, 302 output port (list index, 0 = NONE),
 //   202 THRU Host -> MIDI Out, 206 clock, 207 host monitoring,
-//   210 THRU MIDI In -> Host, 212 program change with automation (1 / 0),
+//   210 THRU MIDI In -> Host, 212 program change with automation,
+//   213 verify bank writes (1 / 0),
 //   303 clock mode 0-4, 211 Scan (shows the scan, or hides it if shown),
 //   203 OK (close, poll, save).
 // The latency section reports by itself (getSync()).
@@ -33,7 +34,7 @@ public:
     enum Code
     {
         codeThruHostToOut = 202, codeOk = 203, codeClock = 206, codeMonitoring = 207,
-        codeThruInToHost = 210, codeScan = 211, codeProgChange = 212,
+        codeThruInToHost = 210, codeScan = 211, codeProgChange = 212, codeVerifyWrites = 213,
         codeInputPort = 300, codeControllerPort = 301, codeOutputPort = 302, codeClockMode = 303
     };
     enum PortBox { inputBox = 0, outputBox = 1, controllerBox = 2 };
@@ -97,6 +98,7 @@ public:
     Check_But& getHostToOutSwitch() { return *switches[2]; }
     Check_But& getMonitoringSwitch() { return *switches[3]; }
     Check_But& getClockSwitch() { return *switches[4]; }
+    Check_But& getVerifyWritesSwitch() { return *switches[5]; }
     jCont& getClockSelector() { return *clockSelector; }
     MIDI_Sync& getSync() { return *sync; }
     StsBut& getScanButton() { return *scanButton; }
@@ -128,7 +130,7 @@ private:
     juce::Point<int> boxOrigin { 20, 30 };
 
     std::unique_ptr<StsLabel> statusLabel;
-    std::array<std::unique_ptr<Check_But>, 5> switches;
+    std::array<std::unique_ptr<Check_But>, 6> switches;
     std::unique_ptr<jCont> clockSelector;
     std::unique_ptr<MIDI_Sync> sync;
     std::unique_ptr<StsBut> scanButton, okButton;

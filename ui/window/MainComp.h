@@ -72,6 +72,13 @@ public:
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();
+    static LibrarianMenu viewMenu();
+    // Where the window's menus and file dialogs appear: the real popups and
+    // dialogs unless given (tests give presenters that answer). Replaces the
+    // librarian, so its copy buffer starts empty.
+    void setMenuFrontEnds (std::unique_ptr<LibrarianMenuPresenter> librarianMenus,
+                           std::unique_ptr<LibrarianMenuPresenter> viewMenus,
+                           std::unique_ptr<FileDialogs> dialogs);
     void viewStyleChosen (int item);
 
     void Display_Program();
@@ -179,6 +186,7 @@ private:
     bool aboutShown = false;
     juce::String aboutText;
     std::unique_ptr<Librarian> librarian;
+    std::unique_ptr<LibrarianMenuPresenter> viewMenuPresenter = std::make_unique<PopupMenuPresenter>();
 
     juce::String statusCaption { StatusCaption::offline };
     juce::String progressCaption;

@@ -254,23 +254,27 @@ void MainComp::storeGeometry()
 }
 
 //==============================================================================
+LibrarianMenu MainComp::viewMenu()
+{
+    return { { 1, "Horizontal Editing Panel" }, { 2, "Vertical Editing Panel" } };
+}
+
 void MainComp::showViewMenu()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&VantorLookAndFeel::instance());
-    menu.addItem (1, "Horizontal Editing Panel");
-    menu.addItem (2, "Vertical Editing Panel");
-
-    auto options = juce::PopupMenu::Options();
-    if (panel != nullptr)
-        if (auto* view = panel->getAppBar().getButton (808))
-            options = options.withTargetComponent (view);
-
-    menu.showMenuAsync (options, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    juce::Component* target = panel != nullptr ? panel->getAppBar().getButton (808) : nullptr;
+    viewMenuPresenter->show (viewMenu(), target, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
     {
         if (safe != nullptr)
             safe->viewStyleChosen (item);
     });
+}
+
+void MainComp::setMenuFrontEnds (std::unique_ptr<LibrarianMenuPresenter> librarianMenus,
+                                 std::unique_ptr<LibrarianMenuPresenter> viewMenus,
+                                 std::unique_ptr<FileDialogs> dialogs)
+{
+    librarian = std::make_unique<Librarian> (*this, std::move (librarianMenus), std::move (dialogs));
+    viewMenuPresenter = viewMenus != nullptr ? std::move (viewMenus) : std::make_unique<PopupMenuPresenter>();
 }
 
 void MainComp::viewStyleChosen (int item)

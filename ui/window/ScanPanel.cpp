@@ -16,8 +16,6 @@ ScanPanel::ScanPanel (MidiCntrState& s) : scan (s)
 {
     scan.addChangeListener (this);
 
-    link->setButtonText (linkText);
-    link->setURL (juce::URL (linkAddress));
     link->setFont (VantorFonts::list (14.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
     link->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xff35c5f4));
     link->setBounds (350, 10, 150, 24);

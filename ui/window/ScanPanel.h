@@ -44,7 +44,9 @@ public:
 
 private:
     MIDI_scan scan;
-    std::unique_ptr<juce::HyperlinkButton> link = std::make_unique<juce::HyperlinkButton>();
+    // Given its address when built: JUCE's URL assignment copies an empty
+    // MemoryBlock through a null pointer (setURL), its copy constructor does not.
+    std::unique_ptr<juce::HyperlinkButton> link = std::make_unique<juce::HyperlinkButton> (linkText, juce::URL (linkAddress));
     int centreX = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScanPanel)

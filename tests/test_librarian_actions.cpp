@@ -3,9 +3,12 @@
 
 #include "model/BankFolder.h"
 #include "model/ProgramNames.h"
+#include "persistence/SharedLibrary.h"
 #include "support/Bytes.h"
 #include "support/LibrarianRig.h"
 #include "support/Waiting.h"
+
+#include <atomic>
 
 namespace
 {
@@ -19,6 +22,29 @@ namespace
         bool transferEnds (int timeoutMs = 10000)
         {
             return waitFor ([this] { return contains (words(), finished); }, timeoutMs);
+        }
+
+        // The transfer-finished word on simulated time: the supervisor's
+        // timeouts move with `clock`, ticked here as its timer would.
+        bool finishesOnSimulatedTime (ManualTransferClock& clock, double maxMs = 60000)
+        {
+            for (double t = 0; t <= maxMs; t += TransferSupervisor::tickMs)
+            {
+                settle();
+                if (contains (words(), finished))
+                    return true;
+                clock.advance (TransferSupervisor::tickMs);
+                state.Transfer_Tick();
+            }
+            return false;
+        }
+
+        static const LibrarianMenuItem* itemOf (const LibrarianMenu& menu, int id)
+        {
+            for (const auto& i : menu)
+                if (! i.separator && ! i.isSubMenu() && i.id == id)
+                    return &i;
+            return nullptr;
         }
 
         static bool sevenBitInside (const ByteArray& m)
@@ -143,7 +169,7 @@ TEST_F (LibrarianActions, WithTheOutputClosedNoTransferStartsAndAMessageSaysWhy)
 {
     state.midiOut->Deactivate_Port();
 
-    for (const int id : { 1, 200, 104, 300 })
+    for (const int id : { 1, 200, 104, 300, 201 })
     {
         const int before = host.messages.size();
         librarian->BankPopupMIDI();
@@ -475,4 +501,163 @@ TEST_F (LibrarianActions, TheLibrarySurvivesTheWindowAndTheProcessor)
     EXPECT_EQ (again.banks[1]->GetBankData(), expected1);
     EXPECT_EQ (again.banks[4]->GetBankData(), expected4);
     EXPECT_EQ (again.banks[1]->get_ProgramName (1), "Kept Name");
+}
+
+namespace
+{
+    // The instrument and the state on one simulated clock, back on real time
+    // before the clock goes.
+    struct SimulatedTime
+    {
+        SimulatedTime (MidiCntrState& s, EmulatedProphet6& e) : state (s), synth (e)
+        {
+            state.setTransferClock (&clock);
+            synth.setClock (&clock);
+        }
+        ~SimulatedTime()
+        {
+            state.CancelTransfer();
+            synth.setDropPredicate ({});
+            synth.setClock (nullptr);
+            state.setTransferClock (nullptr);
+        }
+        ManualTransferClock clock;
+        MidiCntrState& state;
+        EmulatedProphet6& synth;
+    };
+
+    bool isProgramRequest (const ByteArray& m) { return m.size() == 7 && m[3] == 0x05; }
+    bool isEditBufferRequest (const ByteArray& m) { return m.size() == 5 && m[3] == 0x06; }
+}
+
+TEST_F (LibrarianActions, MissingProgramsAreToldAndAskedForAgain)
+{
+    SimulatedTime time (state, synth);
+    synth.setDropPredicate ([] (const ByteArray& r) {
+        return isProgramRequest (r) && (r[4] * 100 + r[5] == 905 || r[4] * 100 + r[5] == 950);
+    });
+
+    librarian->BankPopupMIDI();
+    ASSERT_NE (itemOf (menus->shown.back(), 201), nullptr);
+    EXPECT_FALSE (itemOf (menus->shown.back(), 201)->enabled);
+    menus->choose (10);
+    ASSERT_TRUE (finishesOnSimulatedTime (time.clock));
+
+    librarian->transferEnded();
+    EXPECT_EQ (host.messages,
+               juce::StringArray ("98 of 100 programs received; 2 missing: 905, 950. \"Request Missing Programs\" asks for them again."));
+
+    synth.setDropPredicate ({});
+    synth.clearReceived();
+    librarian->BankPopupMIDI();
+    EXPECT_TRUE (itemOf (menus->shown.back(), 201)->enabled);
+    menus->choose (201);
+    EXPECT_EQ (host.barKinds, (std::vector<int> { 0, 0 })) << "the bar of a bank reception";
+    ASSERT_TRUE (finishesOnSimulatedTime (time.clock));
+
+    std::vector<int> asked;
+    for (const auto& m : synth.getReceivedMessages())
+        if (isProgramRequest (m))
+            asked.push_back (m[4] * 100 + m[5]);
+    EXPECT_EQ (asked, (std::vector<int> { 905, 950 })) << "just the missing ones";
+    for (int p = 0; p < 100; ++p)
+        ASSERT_EQ (slot (9, p), synth.getProgram (9, p)) << p;
+
+    librarian->transferEnded();
+    EXPECT_EQ (host.messages.size(), 1) << "a complete reception says nothing";
+    librarian->BankPopupMIDI();
+    EXPECT_FALSE (itemOf (menus->shown.back(), 201)->enabled);
+
+    // Nothing missing: nothing starts, no bar.
+    librarian->RequestMissingPrograms();
+    EXPECT_EQ (host.barKinds.size(), 2u);
+}
+
+TEST_F (LibrarianActions, TheEditBufferIsAskedForAgainAndALostOneIsTold)
+{
+    SimulatedTime time (state, synth);
+    const auto fromSynth = EmulatedProphet6::initialProgram (8, 8);
+    synth.setEditBuffer (fromSynth);
+    std::atomic<int> requests { 0 };
+    synth.setDropPredicate ([&requests] (const ByteArray& r) { return isEditBufferRequest (r) && ++requests == 1; });
+
+    librarian->ReceiveBuffer();
+    ASSERT_TRUE (finishesOnSimulatedTime (time.clock));
+    EXPECT_EQ (requests.load(), 2) << "the lost reply was asked for again";
+    EXPECT_EQ (state.editBuffer->Patch_Get(), fromSynth);
+    librarian->transferEnded();
+    EXPECT_TRUE (host.messages.isEmpty());
+
+    synth.setDropPredicate ([] (const ByteArray& r) { return isEditBufferRequest (r); });
+    librarian->ReceiveBuffer();
+    ASSERT_TRUE (finishesOnSimulatedTime (time.clock)) << "it ends by itself";
+    librarian->transferEnded();
+    EXPECT_EQ (host.messages, juce::StringArray ("The edit buffer did not arrive."));
+    EXPECT_TRUE (host.barKinds.empty());
+}
+
+TEST_F (LibrarianActions, ALibrarySlotChangedElsewhereTooIsToldOnce)
+{
+    state.SaveAllData();
+    SharedLibrary otherProcess (folder.dataFile());
+    otherProcess.banks[3]->SetData (3, testbytes::random (1024, 61));
+    state.banks[3]->SetData (3, testbytes::random (1024, 62));
+    ASSERT_TRUE (otherProcess.save().written);
+    state.SaveAllData();
+    ASSERT_EQ (state.getLibraryConflicts(), std::vector<int> { 303 });
+
+    librarian->transferEnded();
+    librarian->transferEnded();
+    EXPECT_EQ (host.messages,
+               juce::StringArray ("1 library slot was changed by another instance too; the versions here were kept: 303."));
+}
+
+TEST (LibrarianNotice, SaysWhatARunLeftUndoneInOneLine)
+{
+    using Outcome = TransferReport::Outcome;
+    auto report = [] (int kind, Outcome outcome, int programs, int done, std::vector<int> missing, bool transmission = false,
+                      bool verified = false, bool couldNotVerify = false)
+    {
+        TransferReport r;
+        r.kind = kind;
+        r.outcome = outcome;
+        r.programs = programs;
+        r.done = done;
+        r.missing = std::move (missing);
+        r.transmission = transmission;
+        r.verified = verified;
+        r.couldNotVerify = couldNotVerify;
+        return r;
+    };
+    std::vector<int> silent;
+    for (int s = 10; s < 500; ++s)
+        silent.push_back (s);
+
+    struct Case { const char* name; TransferReport report; std::vector<int> conflicts; juce::String text; };
+    const Case cases[] = {
+        { "nothing ran", {}, {}, "" },
+        { "complete", report (0, Outcome::complete, 100, 100, {}), {}, "" },
+        { "complete and verified", report (100, Outcome::complete, 100, 100, {}, true, true), {}, "" },
+        { "cancelled by the user", report (0, Outcome::cancelled, 100, 40, { 40, 41 }), {}, "" },
+        { "single program lost", report (1, Outcome::incomplete, 1, 0, { 237 }), {},
+          "0 of 1 programs received; 1 missing: 237. \"Request Missing Programs\" asks for them again." },
+        { "a silent instrument: the count and the first few", report (7, Outcome::notAnswering, 500, 10, silent), {},
+          "The instrument stopped answering. 10 of 500 programs received; 490 missing: 010, 011, 012, 013, 014 and 485 more."
+          " \"Request Missing Programs\" asks for them again." },
+        { "a failed write", report (100, Outcome::incomplete, 100, 99, { 307 }, true, true), {},
+          "99 of 100 programs written and verified; 1 failed: 307." },
+        { "written blind", report (107, Outcome::complete, 500, 500, {}, true, false, true), {},
+          "500 of 500 programs sent. Could not verify: the instrument did not answer read-back requests." },
+        { "ports gone mid-transmission", report (100, Outcome::instrumentGone, 100, 98, { 98, 99 }, true), {},
+          "The instrument's MIDI ports are gone. 98 of 100 programs sent; 2 not sent: 098, 099." },
+        { "edit buffer lost", report (6, Outcome::incomplete, 1, 0, {}), {}, "The edit buffer did not arrive." },
+        { "conflicts after a complete run", report (0, Outcome::complete, 100, 100, {}), { 3, 412 },
+          "2 library slots were changed by another instance too; the versions here were kept: 003, 412." },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = Librarian::transferNotice (c.report, c.conflicts);
+        EXPECT_EQ (text, c.text) << c.name;
+        EXPECT_FALSE (text.containsChar ('\n')) << c.name;
+    }
 }

@@ -122,6 +122,7 @@ TEST_F (LibrarianMenusTest, BankFileAndMidiMenus)
     for (int b = 0; b < 10; ++b)
         expected.push_back ("  " + std::to_string (1 + b) + " " + names[(size_t) b]);
     expected.push_back ("200 Receive All User Banks");
+    expected.push_back ("201 Request Missing Programs (off)");   // no reception has missed anything
     expected.push_back ("---");
     expected.push_back ("> Transmit User Bank: (300-399) to:");
     for (int b = 0; b < 10; ++b)

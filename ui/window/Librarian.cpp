@@ -442,7 +442,8 @@ void Librarian::TransmitBuffer()
 
 void Librarian::ReceiveBuffer()
 {
-    state().Dump_Request (6, 0, 0);
+    // Timed out and retried; refused while a bank transfer runs.
+    state().Receive_Edit_Buffer();
 }
 
 bool Librarian::WriteProgram (const juce::String& name, int category, int bank, int program)

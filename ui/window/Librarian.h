@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MidiCntrState;
 class VantorAudioProcessor;
+struct TransferReport;
 
 // What the librarian needs from the window that owns it (MainComp). Every
 // call comes on the message thread.
@@ -184,6 +186,16 @@ public:
     void showProgressBar (int kind, int bank, int program, int sourceBank = -1);
     // The progress bar's CANCEL.
     void CancelTransfer();
+    // Asks again for the slots the last reception missed, with the progress
+    // bar for a bank's or the user banks' slots.
+    void RequestMissingPrograms();
+    // After the transfer-finished word: tells in a message what the last
+    // transfer left undone (missing slots, failed or unverified writes, an
+    // instrument gone or silent) and library slots another instance changed
+    // too, each conflict once. Nothing for a complete or cancelled run.
+    void transferEnded();
+    // That message, one line; empty when there is nothing to tell.
+    static juce::String transferNotice (const TransferReport& report, const std::vector<int>& newConflicts);
 
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler);
@@ -199,6 +211,7 @@ private:
     std::unique_ptr<LibrarianMenuPresenter> presenter;
     std::unique_ptr<FileDialogs> dialogs;
     std::unique_ptr<DSI_Program> copyBuffer;   // null until the first copy
+    std::vector<int> conflictsTold;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Librarian)
     JUCE_DECLARE_NON_COPYABLE (Librarian)

@@ -128,6 +128,11 @@ LibrarianMenu LibrarianMenus::bankFileMenu()
 
 LibrarianMenu LibrarianMenus::bankMidiMenu (const MidiCntrState& state)
 {
+    // Only a reception leaves slots to ask for again.
+    const auto report = state.getTransferReport();
+    auto missing = item (Ids::receiveMissing, "Request Missing Programs");
+    missing.enabled = ! report.isTransmission() && ! report.missing.empty();
+
     LibrarianMenu receive, transmit;
     for (int b = 0; b < MidiCntrState::numBanks; ++b)
     {
@@ -137,6 +142,7 @@ LibrarianMenu LibrarianMenus::bankMidiMenu (const MidiCntrState& state)
 
     return { subMenu ("Receive Program Bank ", std::move (receive)),
              item (Ids::receiveAllUser, "Receive All User Banks"),
+             missing,
              separator(),
              subMenu ("Transmit " + bankMenuName (state.currentBank) + " to:", std::move (transmit)),
              item (Ids::transmitAll, "Transmit All Banks") };

@@ -59,6 +59,7 @@ namespace LibrarianMenus
         constexpr int rowCopy = 1, rowPaste = 2, rowSave = 3, rowLoad = 4;
         constexpr int bankLoadFirst = 100, bankSaveFirst = 200;
         constexpr int receiveBankFirst = 1, receiveAllUser = 200, transmitBankFirst = 101, transmitAll = 300;
+        constexpr int receiveMissing = 201;
         constexpr int factoryFirst = 100, initializeBank = 99;
     }
 

@@ -1,6 +1,7 @@
 // Bank transfers with the progress bar: receptions are driven by the replies,
 // transmissions by the state's 200 ms tick; each ends by itself (the
-// transfer-finished word closes the bar) or by the bar's CANCEL.
+// transfer-finished word closes the bar) or by the bar's CANCEL. What a run
+// left undone is told when it ends, and its missing slots can be asked again.
 
 #include "ui/window/Librarian.h"
 
@@ -8,13 +9,35 @@
 
 namespace
 {
-    constexpr int kindReceiveBank = 0, kindReceiveAllUser = 7, kindTransmitBank = 100, kindTransmitAll = 107;
+    constexpr int kindReceiveBank = 0, kindSingleProgram = 1, kindEditBuffer = 6, kindReceiveAllUser = 7,
+                  kindTransmitBank = 100, kindTransmitAll = 107;
+    // A message stays one line: longer lists give their count and the first few.
+    constexpr int slotsNamed = 5;
 
     bool validBank (int bank) { return bank >= 0 && bank < MidiCntrState::numBanks; }
 
     juce::String closedOutputMessage()
     {
         return "No MIDI output is open: choose the instrument's ports in the MIDI setup first.";
+    }
+
+    // "105, 140" or "010, 011, 012, 013, 014 and 485 more".
+    juce::String slotNumbers (const std::vector<int>& slots)
+    {
+        juce::StringArray named;
+        for (size_t i = 0; i < slots.size() && i < (size_t) slotsNamed; ++i)
+            named.add (juce::String (slots[i]).paddedLeft ('0', 3));
+
+        auto text = named.joinIntoString (", ");
+        if (slots.size() > (size_t) slotsNamed)
+            text << " and " << (int) (slots.size() - (size_t) slotsNamed) << " more";
+        return text;
+    }
+
+    // "2 missing: 105, 140".
+    juce::String countedSlots (const std::vector<int>& slots, const juce::String& what)
+    {
+        return juce::String ((int) slots.size()) + " " + what + ": " + slotNumbers (slots);
     }
 }
 
@@ -26,6 +49,12 @@ void Librarian::BankMidiChosen (int id, int sourceBank)
     if (id >= Ids::receiveBankFirst && id < Ids::receiveBankFirst + MidiCntrState::numBanks)
     {
         showProgressBar (kindReceiveBank, id - Ids::receiveBankFirst, 0);
+        return;
+    }
+
+    if (id == Ids::receiveMissing)
+    {
+        RequestMissingPrograms();
         return;
     }
 
@@ -110,4 +139,86 @@ void Librarian::CancelTransfer()
 {
     state().CancelTransfer();
     host.hideProgressBar();
+}
+
+void Librarian::RequestMissingPrograms()
+{
+    auto& s = state();
+
+    if (! outputReady())
+    {
+        host.showMessage (closedOutputMessage());
+        return;
+    }
+
+    // The kind of the run asked again, read before it starts (and may end).
+    const int kind = s.getTransferReport().kind;
+    if (! s.Receive_Missing())
+        return;
+
+    // A single program asked again is as quick as the first time: no bar.
+    if (kind != kindSingleProgram)
+        host.showProgressBar (kind == kindReceiveAllUser ? kindReceiveAllUser : kindReceiveBank);
+}
+
+void Librarian::transferEnded()
+{
+    auto& s = state();
+    const auto conflicts = s.getLibraryConflicts();
+    const auto fresh = conflicts != conflictsTold ? conflicts : std::vector<int>();
+    conflictsTold = conflicts;
+
+    const auto text = transferNotice (s.getTransferReport(), fresh);
+    if (text.isNotEmpty())
+        host.showMessage (text);
+}
+
+juce::String Librarian::transferNotice (const TransferReport& report, const std::vector<int>& newConflicts)
+{
+    using Outcome = TransferReport::Outcome;
+    juce::StringArray parts;
+
+    // A cancel was the user's own doing; a complete run needs no word.
+    const bool ended = report.outcome != Outcome::none && report.outcome != Outcome::cancelled;
+    const bool editBufferLost = report.kind == kindEditBuffer && report.done == 0;
+    const bool worthTelling = report.outcome == Outcome::instrumentGone || report.outcome == Outcome::notAnswering
+                              || ! report.missing.empty() || report.couldNotVerify || editBufferLost;
+
+    if (ended && worthTelling)
+    {
+        if (report.outcome == Outcome::instrumentGone)
+            parts.add ("The instrument's MIDI ports are gone.");
+        else if (report.outcome == Outcome::notAnswering)
+            parts.add ("The instrument stopped answering.");
+
+        if (report.kind == kindEditBuffer)
+        {
+            parts.add (report.done > 0 ? "The edit buffer arrived." : "The edit buffer did not arrive.");
+        }
+        else if (report.isTransmission())
+        {
+            auto line = juce::String (report.done) + " of " + juce::String (report.programs)
+                        + (report.verified ? " programs written and verified" : " programs sent");
+            if (! report.missing.empty())
+                line << "; " << countedSlots (report.missing, report.verified ? "failed" : "not sent");
+            parts.add (line + ".");
+            if (report.couldNotVerify)
+                parts.add ("Could not verify: the instrument did not answer read-back requests.");
+        }
+        else
+        {
+            auto line = juce::String (report.done) + " of " + juce::String (report.programs) + " programs received";
+            if (! report.missing.empty())
+                line << "; " << countedSlots (report.missing, "missing")
+                     << ". \"Request Missing Programs\" asks for them again";
+            parts.add (line + ".");
+        }
+    }
+
+    if (! newConflicts.empty())
+        parts.add (juce::String ((int) newConflicts.size())
+                   + (newConflicts.size() == 1 ? " library slot was" : " library slots were")
+                   + " changed by another instance too; the versions here were kept: " + slotNumbers (newConflicts) + ".");
+
+    return parts.joinIntoString (" ");
 }

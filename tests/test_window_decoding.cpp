@@ -1,4 +1,5 @@
 #include "state/MidiCntrState.h"
+#include "state/UpdateWords.h"
 #include "support/TempSettingsFolder.h"
 #include "support/UpdateListener.h"
 #include "ui/window/UpdateWordDecoding.h"
@@ -75,4 +76,31 @@ TEST (WindowDecoding, StateWordsOfEveryChannelDecodeToTheirKind)
         EXPECT_EQ (words[2] >> 24, 0x08u) << channel;
         EXPECT_EQ (decodeUpdateWord (words[2]).kind, Kind::none) << channel;
     }
+}
+
+// One drain pass: a whole-program refresh makes the parameter and
+// whole-program words before it moot, the last bank-contents word stands for
+// the earlier ones; everything else keeps its place.
+TEST (WindowDecoding, APassKeepsOnlyTheWordsThatStillChangeTheScreen)
+{
+    using namespace UpdateWords;
+    using Words = std::vector<std::uint32_t>;
+    const auto p = [] (int index, int value) { return parameterWord (index, value); };
+
+    struct Case { const char* what; Words in, out; };
+    const Case cases[] = {
+        { "nothing", {}, {} },
+        { "parameters alone stay, in order", { p (3, 1), p (3, 2), p (9, 7) }, { p (3, 1), p (3, 2), p (9, 7) } },
+        { "a whole program supersedes what came before it",
+          { p (3, 1), wholeProgram, p (4, 2), wholeProgram, p (5, 3) }, { wholeProgram, p (5, 3) } },
+        { "other words keep their place around it",
+          { synthOnline, p (3, 1), transferProgress + 0x0203u, wholeProgram, pollSent },
+          { synthOnline, transferProgress + 0x0203u, wholeProgram, pollSent } },
+        { "one grid repopulation, the last",
+          { bankContents, p (1, 1), bankContents, transferFinished }, { p (1, 1), bankContents, transferFinished } },
+        { "wheels are not parameters",
+          { pitchBend + channelBits (2) + 0x2000u, wholeProgram }, { pitchBend + channelBits (2) + 0x2000u, wholeProgram } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (wordsWorthApplying (c.in), c.out) << c.what;
 }

@@ -125,7 +125,7 @@ void MainComp::handle_Update (MidiCntrState*)
 void MainComp::handleAsyncUpdate()
 {
     // Words posted while this pass runs wait for the next one.
-    for (const auto word : controllerState.takeUpdates())
+    for (const auto word : wordsWorthApplying (controllerState.takeUpdates()))
     {
         Update_From_State (word);
         if (cleanedUp)

@@ -57,3 +57,31 @@ juce::String transferCaption (int bank, int program)
     return juce::String (user ? "U" : "F") + juce::String (user ? bank + 1 : bank - 4)
          + ":" + juce::String (program + 1);
 }
+
+std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>& words)
+{
+    using Kind = WindowAction::Kind;
+    std::ptrdiff_t lastWhole = -1, lastBank = -1;
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const auto kind = decodeUpdateWord (words[i]).kind;
+        if (kind == Kind::wholeProgram)
+            lastWhole = (std::ptrdiff_t) i;
+        else if (kind == Kind::bankContents)
+            lastBank = (std::ptrdiff_t) i;
+    }
+
+    std::vector<std::uint32_t> kept;
+    kept.reserve (words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const auto at = (std::ptrdiff_t) i;
+        const auto kind = decodeUpdateWord (words[i]).kind;
+        if ((kind == Kind::parameter || kind == Kind::wholeProgram) && at < lastWhole)
+            continue;
+        if (kind == Kind::bankContents && at < lastBank)
+            continue;
+        kept.push_back (words[i]);
+    }
+    return kept;
+}

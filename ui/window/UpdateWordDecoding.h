@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <vector>
 
 // What the window does with one update word of the controller state. Pure, so
 // the table is tested without a window; MainComp carries the action out.
@@ -33,6 +34,14 @@ struct WindowAction
 };
 
 WindowAction decodeUpdateWord (std::uint32_t word);
+
+// The words of one drain pass that still change the screen, in their order:
+// a whole-program refresh shows every control as the state holds it, so the
+// parameter and whole-program words before the last one are dropped, and a
+// bank grid repopulates once, for the last bank-contents word. A flood of
+// words (a bank reception, a busy input) then costs one refresh per pass,
+// not one per word.
+std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>& words);
 
 // "U1:1" for the first program of user bank 0, "F1:1" for factory bank 5.
 juce::String transferCaption (int bank, int program);

@@ -169,6 +169,9 @@ void MainComp::Update_From_State (std::uint32_t word)
 
         case Kind::transferEnded:
             hideProgressBar();
+            // Tells what did not arrive or could not be verified, once the run is over.
+            if (librarian != nullptr)
+                librarian->transferEnded();
             break;
 
         case Kind::transferProgress:

@@ -27,9 +27,19 @@ echo "== The plug-in in Ardour 7"
 bash tests/ardour/run.sh build
 
 echo "== pluginval, strictness 10, editor tests on a private X server"
-pluginval="${VANTOR_PLUGINVAL:-$(cd .. && pwd)/shared/tools/pluginval}"
-if [ ! -x "$pluginval" ]; then
-    echo "pluginval not found at $pluginval" >&2
+# VANTOR_PLUGINVAL, else shared/tools beside this checkout or beside the
+# checkout it was cloned from (a CI clone elsewhere).
+pluginval="${VANTOR_PLUGINVAL:-}"
+if [ -z "$pluginval" ]; then
+    for base in "$(cd .. && pwd)" "$(dirname "$(git config --get remote.origin.url 2> /dev/null || echo .)")"; do
+        if [ -x "$base/shared/tools/pluginval" ]; then
+            pluginval="$base/shared/tools/pluginval"
+            break
+        fi
+    done
+fi
+if [ -z "$pluginval" ] || [ ! -x "$pluginval" ]; then
+    echo "pluginval not found (in ../shared/tools beside this checkout or its origin; or set VANTOR_PLUGINVAL)" >&2
     exit 1
 fi
 (

@@ -43,6 +43,11 @@ int sliderDrag (int y, Range range)
     return clampValue (range.maximum - (y - 15) * step, range);
 }
 
+int dragValue (int style, int startValue, int dx, int dy, int y, Range range, double finePixelsPerStep)
+{
+    return style == 4 ? sliderDrag (y, range) : knobDrag (startValue, dx, dy, range, finePixelsPerStep);
+}
+
 int wheel (int current, float deltaY, Range range)
 {
     if (deltaY > 0.0f)

@@ -60,6 +60,10 @@ namespace ControlGestures
     // Slider drag (style 4): maximum - (y - 15) * step, step = (max - min) / 61.
     int sliderDrag (int y, Range range);
 
+    // The value a drag gives: a slider (style 4) follows the pointer's y, every
+    // other style the movement (dx, dy) from the press as a knob.
+    int dragValue (int style, int startValue, int dx, int dy, int y, Range range, double finePixelsPerStep = 1.5);
+
     // Wheel: +1 for a positive delta, -1 for a negative one.
     int wheel (int current, float deltaY, Range range);
 

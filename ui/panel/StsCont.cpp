@@ -392,11 +392,8 @@ void StsCont::dragTo (juce::Point<int> position)
     if (! dragging || scale < ControlGestures::flashThreshold)
         return;
 
-    int v = 0;
-    if (style == 4)
-        v = ControlGestures::sliderDrag (position.y, getRange());
-    else
-        v = ControlGestures::knobDrag (dragStartValue, position.x - pressPosition.x, position.y - pressPosition.y, getRange());
+    const int v = ControlGestures::dragValue (style, dragStartValue, position.x - pressPosition.x,
+                                              position.y - pressPosition.y, position.y, getRange());
 
     if (v == getValue())
         return;

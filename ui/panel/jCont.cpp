@@ -113,17 +113,9 @@ void jCont::dragTo (juce::Point<int> position)
     if (! dragging || scale < ControlGestures::flashThreshold)
         return;
 
-    int v = 0;
-    if (style == 4)
-    {
-        v = ControlGestures::sliderDrag (position.y, getRange());
-    }
-    else
-    {
-        // One pixel per step here (StsCont's knobs take 1.5).
-        v = ControlGestures::knobDrag (dragStartValue, position.x - pressPosition.x, position.y - pressPosition.y,
-                                       getRange(), 1.0);
-    }
+    // One pixel per knob step here (StsCont's knobs take 1.5).
+    const int v = ControlGestures::dragValue (style, dragStartValue, position.x - pressPosition.x,
+                                              position.y - pressPosition.y, position.y, getRange(), 1.0);
 
     if (v == value)
         return;

@@ -183,7 +183,7 @@ void KeyBrd::paint (juce::Graphics& g)
     g.drawHorizontalLine ((int) titleBottom - 1, 0.0f, area.getRight());
 
     g.setColour (juce::Colour (0xfff0e5e5));
-    g.setFont (VantorFonts::list (12.0f * s));
+    g.setFont (VantorFonts::list (VantorFonts::readable (12.0f, s)));
     g.drawText (caption, juce::Rectangle<float> (20.0f * s, 0.0f, 400.0f * s, titleBottom),
                 juce::Justification::centredLeft, false);
 
@@ -197,7 +197,7 @@ void KeyBrd::paint (juce::Graphics& g)
         g.drawRoundedRectangle (well, 4.0f * s, 1.0f * s);
     }
     g.setColour (juce::Colour (0xffa9a4a4));
-    g.setFont (VantorFonts::list (9.0f * s, juce::Font::bold));
+    g.setFont (VantorFonts::list (VantorFonts::readable (9.0f, s), juce::Font::bold));
     const float labelY = (float) (wheelY + wheelHeight + 4) * s;
     g.drawText ("PITCH", juce::Rectangle<float> ((float) (pitchX - 10) * s, labelY, (float) (wheelWidth + 20) * s, 10.0f * s),
                 juce::Justification::centred, false);

@@ -67,11 +67,11 @@ void VelIndClass::paint (juce::Graphics& g)
 
     const auto textArea = juce::Rectangle<float> (41.0f * s, 0.0f, 29.0f * s, (float) designHeight * s);
     g.setColour (juce::Colour (0xfff0e5e5));
-    g.setFont (VantorFonts::list (11.0f * s, juce::Font::bold));
+    g.setFont (VantorFonts::list (VantorFonts::readable (11.0f, s), juce::Font::bold));
     g.drawText ("VEL", textArea.withHeight (18.0f * s).withY (4.0f * s), juce::Justification::centred, false);
-    g.setFont (VantorFonts::list (13.0f * s));
+    g.setFont (VantorFonts::list (VantorFonts::readable (13.0f, s)));
     if (v <= 5)
-        g.setFont (VantorFonts::list (9.0f * s, juce::Font::bold));
+        g.setFont (VantorFonts::list (VantorFonts::readable (9.0f, s), juce::Font::bold));
     g.drawText (v > 5 ? juce::String (v) : juce::String ("TOUCH"),
                 textArea.withHeight (18.0f * s).withY (22.0f * s), juce::Justification::centred, false);
 }

@@ -21,6 +21,13 @@ namespace
     const juce::Colour sliderTrack (0xff3a3638);
     const juce::Colour sliderThumb (0xffd0d0d0);
 
+    // Text that does not fit is squeezed a little before it is cut, so a
+    // small panel keeps whole words ("Quarter Note", not "Quarter ...").
+    void drawFitted (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+    {
+        g.drawFittedText (text, area.toNearestInt(), justification, 1, 0.75f);
+    }
+
     juce::Rectangle<float> centredAt (float cx, float cy, float w, float h)
     {
         return { cx - w / 2.0f, cy - h / 2.0f, w, h };
@@ -50,8 +57,8 @@ void ControlPainting::valueBox (juce::Graphics& g, const juce::String& text, flo
                     { picture.getWidth() - 4.0f, 0.0f, 4.0f, picture.getHeight() });
 
     g.setColour (valueBoxText);
-    g.setFont (VantorFonts::panel (12.0f * s));
-    g.drawText (text, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (12.0f, s)));
+    drawFitted (g, text, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred);
 }
 
 void ControlPainting::ledWithCaption (juce::Graphics& g, bool on, const juce::String& caption, float w, float h, float s)
@@ -59,15 +66,15 @@ void ControlPainting::ledWithCaption (juce::Graphics& g, bool on, const juce::St
     drawLed (g, on, centredAt (12.0f * s, h / 2.0f, 14.0f * s, 14.0f * s));
 
     g.setColour (captionText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (25.0f * s, 0.0f, w - 25.0f * s, h), juce::Justification::centredLeft, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
+    drawFitted (g, caption, juce::Rectangle<float> (25.0f * s, 0.0f, w - 25.0f * s, h), juce::Justification::centredLeft);
 }
 
 void ControlPainting::knobValue (juce::Graphics& g, const juce::String& text, float w, float s)
 {
     g.setColour (knobText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (text, juce::Rectangle<float> (0.0f, 46.0f * s, w, 18.0f * s), juce::Justification::centred, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
+    drawFitted (g, text, juce::Rectangle<float> (0.0f, 46.0f * s, w, 18.0f * s), juce::Justification::centred);
 }
 
 void ControlPainting::slider (juce::Graphics& g, float fraction, float w, float h, float s)
@@ -156,9 +163,9 @@ void StsCont::paintSplit (juce::Graphics& g)
     ControlPainting::splitLeds (g, getValue(), s);
 
     g.setColour (captionText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 14.0f * s, (float) getWidth(), (float) getHeight() - 14.0f * s),
-                juce::Justification::centredTop, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
+    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 14.0f * s, (float) getWidth(), (float) getHeight() - 14.0f * s),
+                juce::Justification::centredTop);
 }
 
 void StsCont::paintLedSwitch (juce::Graphics& g)
@@ -209,10 +216,10 @@ void StsCont::paintTwoWay (juce::Graphics& g)
     drawLed (g, rightOn, centredAt (w * 3.0f / 4.0f, 6.0f * s, 12.0f * s, 12.0f * s));
 
     g.setColour (captionText);
-    g.setFont (VantorFonts::panel (10.0f * s));
+    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
     g.drawText ("Half   Full", juce::Rectangle<float> (0.0f, 13.0f * s, w, 12.0f * s), juce::Justification::centred, false);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 26.0f * s, w, 14.0f * s), juce::Justification::centred, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
+    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 26.0f * s, w, 14.0f * s), juce::Justification::centred);
 }
 
 void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
@@ -228,9 +235,9 @@ void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
         drawLed (g, on, led);
 
     g.setColour (captionText);
-    g.setFont (VantorFonts::panel (10.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 12.0f * s, (float) getWidth(), 12.0f * s),
-                juce::Justification::centred, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
+    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 12.0f * s, (float) getWidth(), 12.0f * s),
+                juce::Justification::centred);
 }
 
 void StsCont::paintStrip (juce::Graphics& g)
@@ -241,7 +248,7 @@ void StsCont::paintStrip (juce::Graphics& g)
     const auto range = getRange();
     const int v = getValue();
 
-    g.setFont (VantorFonts::panel (10.0f * s));
+    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
 
     for (int r = 0; r < rows; ++r)
     {
@@ -251,8 +258,8 @@ void StsCont::paintStrip (juce::Graphics& g)
         if (r >= range.minimum && r <= range.maximum)
         {
             g.setColour (stripText);
-            g.drawText (ObjProgramClass::ParamCaption (kind, r), juce::Rectangle<float> (14.0f * s, y, (float) getWidth() - 14.0f * s, rowHeight),
-                        juce::Justification::centredLeft, true);
+            drawFitted (g, ObjProgramClass::ParamCaption (kind, r), juce::Rectangle<float> (14.0f * s, y, (float) getWidth() - 14.0f * s, rowHeight),
+                juce::Justification::centredLeft);
         }
     }
 }
@@ -265,7 +272,7 @@ void StsCont::paintTenStrip (juce::Graphics& g)
     const auto range = getRange();
     const int v = getValue();
 
-    g.setFont (VantorFonts::panel (10.0f * s));
+    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
 
     for (int n = 0; n < 10; ++n)
     {
@@ -276,8 +283,8 @@ void StsCont::paintTenStrip (juce::Graphics& g)
         if (n >= range.minimum && n <= range.maximum)
         {
             g.setColour (stripText);
-            g.drawText (ObjProgramClass::ParamCaption (kind, n), juce::Rectangle<float> (x + 14.0f * s, y, columnWidth - 14.0f * s, rowHeight),
-                        juce::Justification::centredLeft, true);
+            drawFitted (g, ObjProgramClass::ParamCaption (kind, n), juce::Rectangle<float> (x + 14.0f * s, y, columnWidth - 14.0f * s, rowHeight),
+                juce::Justification::centredLeft);
         }
     }
 }
@@ -298,7 +305,7 @@ void StsCont::paintPanelButton (juce::Graphics& g, bool grey)
                     centredAt (area.getCentreX(), area.getY() + area.getHeight() * 0.3f, ledSize.getWidth(), ledSize.getHeight()));
 
     g.setColour (captionText);
-    g.setFont (VantorFonts::panel (11.0f * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 36.0f * s, (float) getWidth(), 14.0f * s),
-                juce::Justification::centred, true);
+    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
+    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 36.0f * s, (float) getWidth(), 14.0f * s),
+                juce::Justification::centred);
 }

@@ -298,7 +298,7 @@ void GroupClass::paintArt (juce::Graphics& g)
         const juce::Rectangle<float> strip (centreX - stripWidth * s / 2.0f, y * s, stripWidth * s, size * s);
         drawStrip (g, strip);
         g.setColour (titleColour);
-        g.setFont (VantorFonts::panel (size * s, juce::Font::bold));
+        g.setFont (VantorFonts::panel (VantorFonts::readable (size, s), juce::Font::bold));
         g.drawText (text, strip, juce::Justification::centred, false);
     };
 
@@ -339,7 +339,7 @@ void GroupClass::paintArt (juce::Graphics& g)
     // other styles letter their own. PARAM 1 keeps its caption while the
     // synced time stands in its place.
     g.setColour (captionColour);
-    g.setFont (VantorFonts::panel (10.5f * s, juce::Font::bold));
+    g.setFont (VantorFonts::panel (VantorFonts::readable (10.5f, s), juce::Font::bold));
     for (const auto& c : controls)
     {
         const auto style = c->getStyle();
@@ -347,8 +347,9 @@ void GroupClass::paintArt (juce::Graphics& g)
             continue;
         const auto r = c->getDesignRect();
         const auto below = style == 3 ? r.getBottom() - 1.0f : r.getBottom();
-        g.drawText (c->getCaption(), juce::Rectangle<float> (r.getX() - 8.0f, below, r.getWidth() + 16.0f, 11.0f) * s,
-                    juce::Justification::centred, false);
+        // Squeezed rather than run into the next caption on a small panel.
+        g.drawFittedText (c->getCaption(), (juce::Rectangle<float> (r.getX() - 4.0f, below, r.getWidth() + 8.0f, 11.0f) * s).toNearestInt(),
+                          juce::Justification::centred, 1, 0.7f);
     }
 
     for (const auto& label : PanelLayout::labelsOf (section, horizontal))
@@ -361,7 +362,7 @@ void GroupClass::paintArt (juce::Graphics& g)
             continue;
         }
         g.setColour (labelColour);
-        g.setFont (VantorFonts::panel ((float) label.height * s));
+        g.setFont (VantorFonts::panel (VantorFonts::readable ((float) label.height, s)));
         g.drawText (label.text, area, juce::Justification::centred, false);
     }
 }

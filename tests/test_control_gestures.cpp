@@ -38,6 +38,9 @@ TEST (ControlGestures, WheelAndSliderStayInRange)
     EXPECT_EQ (cg::sliderDrag (25, { 0, 255 }), 215);
     EXPECT_EQ (cg::sliderDrag (500, { 0, 255 }), 0);
     EXPECT_EQ (cg::sliderDrag (0, { 0, 255 }), 255);
+    // A range narrower than the track still follows the pointer.
+    EXPECT_EQ (cg::sliderDrag (20, { 0, 12 }), 7);
+    EXPECT_EQ (cg::sliderDrag (40, { 0, 12 }), 0);
 }
 
 TEST (ControlGestures, TwoWaySwitchInValueAndBitModes)

@@ -39,7 +39,9 @@ int knobDrag (int startValue, int dx, int dy, Range range, double finePixelsPerS
 
 int sliderDrag (int y, Range range)
 {
-    const int step = (range.maximum - range.minimum) / 61;
+    // A range narrower than the track still moves a step per pixel, rather
+    // than a step of 0 pinning the slider at its maximum.
+    const int step = std::max (1, (range.maximum - range.minimum) / 61);
     return clampValue (range.maximum - (y - 15) * step, range);
 }
 

@@ -58,7 +58,7 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
             // Heavy but not endless: a thread that never lets go of the
             // state's lock would only measure the lock.
             if (i % 64 == 0)
-                std::this_thread::sleep_for (std::chrono::microseconds (100));
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
 

@@ -144,7 +144,9 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
         }
         if (source == &hostUpdateDialog->getOkButton())
         {
-            librarian->showUPHOST_Act (hostUpdateDialog->slot);
+            // OK writes only a real host slot; otherwise the dialog stays.
+            if (hostUpdateDialog->answerOf (source) == OverlayBox::answerOk)
+                librarian->showUPHOST_Act (hostUpdateDialog->slot);
             return true;
         }
     }

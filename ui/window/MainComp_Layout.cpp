@@ -24,6 +24,9 @@ void MainComp::set_EDIT_X()
 
 void MainComp::deletePanel()
 {
+    // A flash still animating ends before its panel goes.
+    if (panel != nullptr)
+        panel->endFlash();
     panel.reset();
 }
 
@@ -174,7 +177,7 @@ void MainComp::ResizePanels()
     if (midiSetupPanel != nullptr)
         midiSetupPanel->ShowMe (w, h);
     if (progressBar != nullptr)
-        progressBar->setCentrePosition (w / 2, h / 2);
+        progressBar->setBounds (getLocalBounds());   // it dims the whole window
     if (messageBox != nullptr)
         messageBox->setBounds (getLocalBounds());
 }

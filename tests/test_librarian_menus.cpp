@@ -59,7 +59,7 @@ TEST_F (LibrarianMenusTest, AppBarMenusNameTheEditBufferTheCopyAndTheHostSlot)
         << "the edit buffer's name keeps its 16 characters";
 
     EXPECT_EQ (describe (LibrarianMenus::editMenu (state, std::nullopt)),
-               (Lines { "1 Copy Program: Warm Pad        ", "2 Paste " }));
+               (Lines { "1 Copy Program: Warm Pad        ", "2 Paste  (off)" }));
     EXPECT_EQ (describe (LibrarianMenus::editMenu (state, juce::String ("Copied Thing    "))),
                (Lines { "1 Copy Program: Warm Pad        ", "2 Paste Copied Thing    " }));
 
@@ -100,7 +100,7 @@ TEST_F (LibrarianMenusTest, CategoryAndRowMenus)
     EXPECT_EQ (categories.back(), "26 Arpeggiator");
 
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, std::nullopt)),
-               (Lines { "1 Copy Program: Row Five", "2 Paste ", "---", "3 Save Row Five", "4 Load Program " }))
+               (Lines { "1 Copy Program: Row Five", "2 Paste  (off)", "---", "3 Save Row Five", "4 Load Program " }))
         << "a slot's name is trimmed";
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, juce::String ("Other"))) [1], "2 Paste Other");
 }

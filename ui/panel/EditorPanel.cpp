@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr int keyPanelWidth = 36, keyPanelHeight = 40;
     constexpr juce::uint32 curtainColour = 0x77000000;
     constexpr int sideCurtains = 4;
 
@@ -361,12 +360,9 @@ void EditorPanel::resized()
     if (flashShown || animator.isAnimating())
         ScaleEditor (scale);
 
+    // The window stores the panel's size, and only while the bank browser
+    // does not shrink the panel to its title bar.
     startTimer (10);
-    if (getHeight() >= titleBarHeight)
-    {
-        state.setINI_int32Val (keyPanelWidth, getWidth());
-        state.setINI_int32Val (keyPanelHeight, getHeight());
-    }
 }
 
 void EditorPanel::timerCallback()

@@ -36,9 +36,12 @@ namespace
 
     juce::String editBufferName (const MidiCntrState& state) { return state.editBuffer->PatchGetName(); }
 
-    juce::String pasteText (const std::optional<juce::String>& copyName)
+    // Paste offers the copied program's name, and nothing while nothing is copied.
+    LibrarianMenuItem pasteItem (int id, const std::optional<juce::String>& copyName)
     {
-        return "Paste " + copyName.value_or (juce::String());
+        auto i = item (id, "Paste " + copyName.value_or (juce::String()));
+        i.enabled = copyName.has_value();
+        return i;
     }
 }
 
@@ -67,7 +70,7 @@ LibrarianMenu LibrarianMenus::fileMenu (const MidiCntrState& state)
 LibrarianMenu LibrarianMenus::editMenu (const MidiCntrState& state, const std::optional<juce::String>& copyName)
 {
     return { item (Ids::editCopy, "Copy Program: " + editBufferName (state)),
-             item (Ids::editPaste, pasteText (copyName)) };
+             pasteItem (Ids::editPaste, copyName) };
 }
 
 LibrarianMenu LibrarianMenus::sendMenu (const MidiCntrState& state)
@@ -109,7 +112,7 @@ LibrarianMenu LibrarianMenus::bankRowMenu (const MidiCntrState& state, int bank,
         name = state.banks[(size_t) bank]->get_ProgramName (program);
 
     return { item (Ids::rowCopy, "Copy Program: " + name),
-             item (Ids::rowPaste, pasteText (copyName)),
+             pasteItem (Ids::rowPaste, copyName),
              separator(),
              item (Ids::rowSave, "Save " + name),
              item (Ids::rowLoad, "Load Program ") };

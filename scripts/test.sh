@@ -31,11 +31,18 @@ echo "== pluginval, strictness 10, editor tests on a private X server"
 # checkout it was cloned from (a CI clone elsewhere).
 pluginval="${VANTOR_PLUGINVAL:-}"
 if [ -z "$pluginval" ]; then
-    for base in "$(cd .. && pwd)" "$(dirname "$(git config --get remote.origin.url 2> /dev/null || echo .)")"; do
-        if [ -x "$base/shared/tools/pluginval" ]; then
-            pluginval="$base/shared/tools/pluginval"
-            break
-        fi
+    origin="$(git config --get remote.origin.url 2> /dev/null || true)"
+    origin="${origin#file://}"
+    # Each folder above this checkout and above its origin, nearest first.
+    for start in "$(pwd)" "$origin"; do
+        dir="$start"
+        while [ -n "$dir" ] && [ "$dir" != "/" ] && [ -z "$pluginval" ]; do
+            dir="$(dirname "$dir")"
+            if [ -x "$dir/shared/tools/pluginval" ]; then
+                pluginval="$dir/shared/tools/pluginval"
+            fi
+        done
+        [ -n "$pluginval" ] && break
     done
 fi
 if [ -z "$pluginval" ] || [ ! -x "$pluginval" ]; then

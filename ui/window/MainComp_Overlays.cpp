@@ -258,17 +258,22 @@ void MainComp::showProgressBar (int kind)
     progressBar->enterModalState (false);
 }
 
-LibrarianHost::GridView MainComp::getBankGrid()
+namespace
 {
-    GridView view;
-    if (bankWindow != nullptr)
+    // What the librarian needs to know of a program list on screen.
+    LibrarianHost::GridView viewOf (const StsGrid& grid, bool shown)
     {
-        auto& grid = bankWindow->getGrid();
-        view.shown = banksShown;
+        LibrarianHost::GridView view;
+        view.shown = shown;
         view.categoryView = grid.mode == GridLogic::modeCategory;
         view.bank = grid.modeValue;
+        return view;
     }
-    return view;
+}
+
+LibrarianHost::GridView MainComp::getBankGrid()
+{
+    return bankWindow != nullptr ? viewOf (bankWindow->getGrid(), banksShown) : GridView {};
 }
 
 void MainComp::repopulateBankGrid()
@@ -285,15 +290,7 @@ void MainComp::showCategoryInBankGrid (int category)
 
 LibrarianHost::GridView MainComp::getWriteGrid()
 {
-    GridView view;
-    if (writeDialog != nullptr)
-    {
-        auto& grid = writeDialog->getGrid();
-        view.shown = true;
-        view.categoryView = grid.mode == GridLogic::modeCategory;
-        view.bank = grid.modeValue;
-    }
-    return view;
+    return writeDialog != nullptr ? viewOf (writeDialog->getGrid(), true) : GridView {};
 }
 
 void MainComp::repopulateWriteGrid()

@@ -10,14 +10,13 @@ namespace
 {
     using Kind = WindowAction::Kind;
 
-    WindowAction action (Kind kind, int index = 0, int value = 0, int channel = 1, juce::String caption = {})
+    WindowAction action (Kind kind, int index = 0, int value = 0, int channel = 1)
     {
         WindowAction a;
         a.kind = kind;
         a.index = index;
         a.value = value;
         a.channel = channel;
-        a.caption = caption;
         return a;
     }
 }
@@ -36,10 +35,8 @@ TEST (WindowDecoding, WordTable)
         { 0x12000000u, action (Kind::online) },
         { 0x13000000u, action (Kind::offline) },
         { 0x16000000u, action (Kind::transferEnded) },
-        { 0x17000000u + 7u * 256u + 41u, action (Kind::transferProgress, 7, 41, 1, "F3:42") },
-        { 0x17000000u + 5u * 256u + 0u, action (Kind::transferProgress, 5, 0, 1, "F1:1") },
-        { 0x17000000u + 0u * 256u + 0u, action (Kind::transferProgress, 0, 0, 1, "U1:1") },
-        { 0x17000000u + 4u * 256u + 99u, action (Kind::transferProgress, 4, 99, 1, "U5:100") },
+        { 0x17000000u + 7u * 256u + 41u, action (Kind::transferProgress, 7, 41) },
+        { 0x17000000u + 4u * 256u + 99u, action (Kind::transferProgress, 4, 99) },
         { 0x19000000u, action (Kind::bankContents) },
         { 0x1E000000u, action (Kind::channelChanged) },
         { 0x08000000u + 60u, action (Kind::none) },
@@ -53,6 +50,11 @@ TEST (WindowDecoding, WordTable)
 
     for (const auto& c : cases)
         EXPECT_EQ (decodeUpdateWord (c.word), c.expected) << std::hex << c.word;
+
+    EXPECT_EQ (transferCaption (7, 41), "F3:42");
+    EXPECT_EQ (transferCaption (5, 0), "F1:1");
+    EXPECT_EQ (transferCaption (0, 0), "U1:1");
+    EXPECT_EQ (transferCaption (4, 99), "U5:100");
 }
 
 // The words the state posts for each channel keep their kind: channel 16
@@ -78,29 +80,64 @@ TEST (WindowDecoding, StateWordsOfEveryChannelDecodeToTheirKind)
     }
 }
 
-// One drain pass: a whole-program refresh makes the parameter and
-// whole-program words before it moot, the last bank-contents word stands for
-// the earlier ones; everything else keeps its place.
+// One drain pass: a word goes when a later one stands for it, so a flood of
+// words costs one update per control and kind; ends of transfers all stay.
 TEST (WindowDecoding, APassKeepsOnlyTheWordsThatStillChangeTheScreen)
 {
     using namespace UpdateWords;
     using Words = std::vector<std::uint32_t>;
     const auto p = [] (int index, int value) { return parameterWord (index, value); };
+    const auto bend = [] (int channel, std::uint32_t v) { return pitchBend + channelBits (channel) + v; };
+    const auto mod = [] (std::uint32_t v) { return controlChange + (1u << 7) + v; };
+    const auto progress = [] (std::uint32_t bank, std::uint32_t program) { return transferProgress + bank * 256u + program; };
 
     struct Case { const char* what; Words in, out; };
     const Case cases[] = {
         { "nothing", {}, {} },
-        { "parameters alone stay, in order", { p (3, 1), p (3, 2), p (9, 7) }, { p (3, 1), p (3, 2), p (9, 7) } },
+        { "the last value of each parameter, in the order of the last ones",
+          { p (3, 1), p (9, 7), p (3, 2) }, { p (9, 7), p (3, 2) } },
         { "a whole program supersedes what came before it",
           { p (3, 1), wholeProgram, p (4, 2), wholeProgram, p (5, 3) }, { wholeProgram, p (5, 3) } },
         { "other words keep their place around it",
-          { synthOnline, p (3, 1), transferProgress + 0x0203u, wholeProgram, pollSent },
-          { synthOnline, transferProgress + 0x0203u, wholeProgram, pollSent } },
+          { synthOnline, p (3, 1), progress (2, 3), wholeProgram, pollSent },
+          { synthOnline, progress (2, 3), wholeProgram, pollSent } },
         { "one grid repopulation, the last",
           { bankContents, p (1, 1), bankContents, transferFinished }, { p (1, 1), bankContents, transferFinished } },
-        { "wheels are not parameters",
-          { pitchBend + channelBits (2) + 0x2000u, wholeProgram }, { pitchBend + channelBits (2) + 0x2000u, wholeProgram } },
+        { "wheels are not parameters; each wheel shows its last position",
+          { bend (2, 0x2000u), mod (5), bend (3, 0x10u), wholeProgram, mod (6) }, { bend (3, 0x10u), wholeProgram, mod (6) } },
+        { "the last of each status, the last progress, every end",
+          { synthOnline, pollSent, synthOnline, progress (0, 1), transferFinished, progress (0, 2), progress (0, 3), transferFinished },
+          { pollSent, synthOnline, transferFinished, progress (0, 3), transferFinished } },
+        { "one channel refresh; words with nothing on screen go",
+          { channelChanged, noteOn + 60u * 128u + 1u, channelChanged, programChange + 4u }, { channelChanged } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (wordsWorthApplying (c.in), c.out) << c.what;
+}
+
+// A flood of words in one pass leaves as many words as there are controls
+// and kinds, and the ones it keeps carry the last values.
+TEST (WindowDecoding, AFloodOfWordsShrinksToOneWordPerControlAndKind)
+{
+    using namespace UpdateWords;
+    std::vector<std::uint32_t> flood;
+    for (std::uint32_t i = 0; i < 200000; ++i)
+    {
+        flood.push_back (parameterWord ((int) (i % 127), (int) (i % 256)));
+        flood.push_back (pitchBend + channelBits ((int) (i % 16) + 1) + (i * 37u % 16384u));
+        flood.push_back (transferProgress + (i % 10u) * 256u + i % 100u);
+        flood.push_back (i % 2 == 0 ? synthOnline : pollSent);
+    }
+
+    const auto kept = wordsWorthApplying (flood);
+    EXPECT_EQ (kept.size(), 127u + 1u + 1u + 2u);
+    for (const auto word : kept)
+        if (decodeUpdateWord (word).kind == WindowAction::Kind::parameter)
+        {
+            const auto a = decodeUpdateWord (word);
+            int last = 200000 - 1;
+            while (last % 127 != a.index)
+                --last;
+            EXPECT_EQ (a.value, last % 256) << a.index;
+        }
 }

@@ -35,17 +35,29 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
 
     std::atomic<bool> stop { false };
     std::atomic<std::int64_t> posted { 0 };
+    // The poster runs a fixed number of rounds per opening and waits for the
+    // next one: the test proves that words posted at any moment of an
+    // editor's life are safe, not how fast words can be posted, so its time
+    // stays bounded on any number of cores and under any sanitizer.
+    constexpr int openings = 25;
+    constexpr int roundsPerOpening = 2000;
+    std::atomic<int> openingsStarted { 0 };
+    std::atomic<int> rounds { 0 };
 
     // An input thread's words: parameters, wheels on every channel, programs,
     // polls and answers, bank progress.
     std::thread poster ([&] {
-        for (std::uint32_t i = 0; ! stop; ++i)
+        for (std::uint32_t i = 0; i < (std::uint32_t) (openings * roundsPerOpening); ++i)
         {
+            while ((std::int64_t) i >= (std::int64_t) openingsStarted.load() * roundsPerOpening)
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
+
             const int channel = (int) (i % 16) + 1;
             state.Internal_UpdInt (UpdateWords::parameterWord ((int) (i % 127), (int) (i % 256)));
             state.Internal_Pitch (channel, (int) (i * 37 % 16384));
             state.Internal_ControlChange (channel, 1, (int) (i % 128));
             state.Internal_UpdInt (UpdateWords::transferProgress + (i % 10) * 256u + i % 100);
+            posted += 4;
             if (i % 8 == 0)
             {
                 state.Internal_UpdInt (UpdateWords::wholeProgram);
@@ -53,12 +65,9 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
                 state.Internal_UpdInt (UpdateWords::transferFinished);
                 state.Internal_UpdInt (UpdateWords::synthOnline);
                 state.Internal_UpdInt (UpdateWords::pollSent);
+                posted += 5;
             }
-            posted += 5;
-            // Heavy but not endless: a thread that never lets go of the
-            // state's lock would only measure the lock.
-            if (i % 64 == 0)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            ++rounds;
         }
     });
 
@@ -73,9 +82,9 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
         }
     });
 
-    constexpr int openings = 25;
     for (int i = 0; i < openings; ++i)
     {
+        ++openingsStarted;
         auto editor = std::make_unique<VantorAudioProcessorEditor> (processor);
         // Some openings drain words, some close with an update pending.
         juce::MessageManager::getInstance()->runDispatchLoopUntil (i % 3 == 0 ? 0 : 15);
@@ -85,11 +94,13 @@ TEST (EditorStress, OpenAndCloseWhileOtherThreadsPostWords)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
-    stop = true;
+    // The poster finishes its last rounds with no editor open.
     poster.join();
+    stop = true;
     instrument.join();
 
-    EXPECT_GT (posted.load(), 0);
+    EXPECT_EQ (rounds.load(), openings * roundsPerOpening);
+    EXPECT_GT (posted.load(), (std::int64_t) openings * roundsPerOpening * 4);
     EXPECT_TRUE (state.windowBuilt);
     EXPECT_FALSE (state.scanShown);
     EXPECT_FALSE (state.hostUpdateShown);

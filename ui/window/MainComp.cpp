@@ -178,8 +178,8 @@ void MainComp::Update_From_State (std::uint32_t word)
             // Without a progress bar (closed, or never opened) nothing moves.
             if (isProgressBarShown())
             {
-                progressCaption = a.caption;
-                progressBar->ValueChanged (a.value, a.caption);
+                progressCaption = transferCaption (a.index, a.value);
+                progressBar->ValueChanged (a.value, progressCaption);
             }
             break;
 

@@ -2,6 +2,10 @@
 
 #include "state/UpdateWords.h"
 
+#include <algorithm>
+#include <bitset>
+#include <utility>
+
 WindowAction decodeUpdateWord (std::uint32_t word)
 {
     using Kind = WindowAction::Kind;
@@ -41,7 +45,6 @@ WindowAction decodeUpdateWord (std::uint32_t word)
             a.kind = Kind::transferProgress;
             a.index = (int) ((word >> 8) & 0xFF);
             a.value = (int) (word & 0xFF);
-            a.caption = transferCaption (a.index, a.value);
             break;
 
         default:
@@ -61,27 +64,43 @@ juce::String transferCaption (int bank, int program)
 std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>& words)
 {
     using Kind = WindowAction::Kind;
-    std::ptrdiff_t lastWhole = -1, lastBank = -1;
-    for (std::size_t i = 0; i < words.size(); ++i)
-    {
-        const auto kind = decodeUpdateWord (words[i]).kind;
-        if (kind == Kind::wholeProgram)
-            lastWhole = (std::ptrdiff_t) i;
-        else if (kind == Kind::bankContents)
-            lastBank = (std::ptrdiff_t) i;
-    }
+
+    // Walk back from the newest word: a word is kept when nothing later in
+    // the pass stands for it. A flood then costs one screen update per kind
+    // (per control for parameters), whatever the number of words.
+    std::bitset<2048> laterParameter;
+    bool laterWhole = false, laterBank = false, laterModWheel = false, laterPitchWheel = false,
+         laterOnline = false, laterOffline = false, laterProgress = false, laterChannel = false;
 
     std::vector<std::uint32_t> kept;
-    kept.reserve (words.size());
-    for (std::size_t i = 0; i < words.size(); ++i)
+    for (auto it = words.rbegin(); it != words.rend(); ++it)
     {
-        const auto at = (std::ptrdiff_t) i;
-        const auto kind = decodeUpdateWord (words[i]).kind;
-        if ((kind == Kind::parameter || kind == Kind::wholeProgram) && at < lastWhole)
-            continue;
-        if (kind == Kind::bankContents && at < lastBank)
-            continue;
-        kept.push_back (words[i]);
+        const auto a = decodeUpdateWord (*it);
+        auto firstFromTheEnd = [] (bool& later) { return ! std::exchange (later, true); };
+        bool keep = false;
+
+        switch (a.kind)
+        {
+            case Kind::none:             break;
+            case Kind::parameter:        keep = ! laterWhole && ! laterParameter.test ((size_t) a.index);
+                                         laterParameter.set ((size_t) a.index);
+                                         break;
+            case Kind::wholeProgram:     keep = firstFromTheEnd (laterWhole); break;
+            case Kind::bankContents:     keep = firstFromTheEnd (laterBank); break;
+            case Kind::modulationWheel:  keep = firstFromTheEnd (laterModWheel); break;
+            case Kind::pitchWheel:       keep = firstFromTheEnd (laterPitchWheel); break;
+            case Kind::online:           keep = firstFromTheEnd (laterOnline); break;
+            case Kind::offline:          keep = firstFromTheEnd (laterOffline); break;
+            case Kind::transferProgress: keep = firstFromTheEnd (laterProgress); break;
+            case Kind::channelChanged:   keep = firstFromTheEnd (laterChannel); break;
+            // Each end of a transfer tells what it left undone.
+            case Kind::transferEnded:    keep = true; break;
+        }
+
+        if (keep)
+            kept.push_back (*it);
     }
+
+    std::reverse (kept.begin(), kept.end());
     return kept;
 }

@@ -19,7 +19,7 @@ struct WindowAction
         online,             // the instrument answered the poll
         offline,            // a poll went out
         transferEnded,      // close the progress bar
-        transferProgress,   // bank, program; caption "F3:42"
+        transferProgress,   // bank, program (transferCaption names them)
         bankContents,       // the bank grid repopulates its page
         channelChanged      // the instrument's channel changed (channel menu or global dump)
     };
@@ -28,19 +28,20 @@ struct WindowAction
     int channel = 1;        // MIDI channel 1-16 of the channel words
     int index = 0;          // parameter index, or the transfer's bank
     int value = 0;          // value, or the transfer's program
-    juce::String caption;   // progress caption
 
     bool operator== (const WindowAction&) const = default;
 };
 
 WindowAction decodeUpdateWord (std::uint32_t word);
 
-// The words of one drain pass that still change the screen, in their order:
-// a whole-program refresh shows every control as the state holds it, so the
-// parameter and whole-program words before the last one are dropped, and a
-// bank grid repopulates once, for the last bank-contents word. A flood of
-// words (a bank reception, a busy input) then costs one refresh per pass,
-// not one per word.
+// The words of one drain pass that still change the screen, in their order.
+// A word is dropped when a later one in the pass stands for it: a later value
+// of the same parameter, a later whole-program refresh (which shows every
+// control as the state holds it), a later word of the same kind for the bank
+// grid, each wheel, each status, the progress bar and the channel. Ends of
+// transfers all stay; words with nothing on screen go. A flood of words (a
+// bank reception, a busy input) then costs one update per control and kind
+// in a pass, and decoding allocates nothing.
 std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>& words);
 
 // "U1:1" for the first program of user bank 0, "F1:1" for factory bank 5.

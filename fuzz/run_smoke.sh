@@ -29,24 +29,41 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-fuzz-smoke.XXXXXX")
 echo "work folder: $work"
 failed=""
 
-for target in $targets; do
+# The targets run side by side, as many at once as there are cores: each is
+# single-threaded, so the time per target stays what was asked.
+run_target() {
+    local target=$1
     mkdir -p "$work/$target/corpus" "$work/$target/findings"
     cp -R "$corpus_dir/$target/." "$work/$target/corpus/"
-
-    echo "== $target: ${seconds}s"
     (
         cd "$work/$target" &&
         "$build_dir/$target" corpus \
             -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
             -artifact_prefix=findings/ -print_final_stats=1 >log 2>&1
     )
-    status=$?
+    echo $? > "$work/$target/status"
+}
 
+echo "== ${seconds}s each, $(nproc) at a time: $targets"
+running=0
+for target in $targets; do
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
+done
+wait
+
+for target in $targets; do
+    status=$(cat "$work/$target/status")
+    echo "== $target"
     grep -E '^#[0-9]+.*(DONE|INITED)' "$work/$target/log" | tail -1
     grep -E '^stat::number_of_executed_units' "$work/$target/log"
     findings=$(ls "$work/$target/findings")
 
-    if [ $status -ne 0 ] || [ -n "$findings" ]; then
+    if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
         echo "FINDING in $target (exit $status): $findings"
         grep -E 'ERROR|SUMMARY|invariant|runtime error' "$work/$target/log" | head -5
         failed="$failed $target"

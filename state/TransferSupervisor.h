@@ -135,7 +135,7 @@ public:
         notOurs,        // no supervised run wants it
         storeInSlot,    // stored in its slot, the edit buffer left alone
         storeAndShow,   // stored in its slot and put on the panel (a single program)
-        swallow         // a read-back: neither stored nor shown
+        swallow         // a read-back, or a reply owed to an ended run: neither stored nor shown
     };
     Disposition programDumpArrived (int bank, int program, const ByteArray& record);
     // Before an edit buffer dump is used: false when it is a reply owed to a

@@ -345,9 +345,6 @@ public:
     std::atomic<int> transferBank { 0 };
     std::atomic<int> transferProgram { 0 };
     std::atomic<int> transferSourceBank { 0 };
-    // The slot (bank * 100 + program) a cancelled reception still expects a
-    // reply for; -1 none. That reply fills its slot and leaves the edit buffer.
-    std::atomic<int> lateReplySlot { -1 };
     std::atomic<bool> mainReceived { false };
 
     // Device scan: scanShown while its panel is shown; while it is still
@@ -392,8 +389,9 @@ private:
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag);
     void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& openFlag, int port1Based, int portId);
     void saveSettings() { ReadWriteIni (1); }
-    // A reception's next request sent while a cancel came: its reply is late.
-    void noteRequestAfterCancel (int bank, int program);
+    // The requests themselves, for the supervisor's runs and Dump_Request.
+    void sendProgramRequest (int bank, int program);
+    void sendEditBufferRequest();
     std::unique_ptr<TransferSupervisor> makeTransferSupervisor();
     void startReceptionRun (int kind, std::vector<int> slots);
     void beginBankTransmission();

@@ -22,16 +22,14 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
     switch (type)
     {
         case programRequest:
-            // Asked for by itself, the program is meant for the panel again.
-            if (! bankReceiveMode)
-            {
-                lateReplySlot = -1;
-                transfers->forgetLateReply (bank * 100 + program);
-            }
-            midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x05, (std::uint8_t) (bank & 127), (std::uint8_t) (program & 127), 0xF7 });
+            // Asked for by itself, the program is meant for the panel, also
+            // when an ended transfer still waits for that slot.
+            transfers->forgetLateReply (bank * 100 + program);
+            sendProgramRequest (bank, program);
             break;
         case editBufferRequest:
-            midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x06, 0xF7 });
+            transfers->forgetLateReply (TransferSupervisor::editBufferSlot);
+            sendEditBufferRequest();
             break;
         case globalRequest:
             midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x0E, 0xF7 });
@@ -39,6 +37,18 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
         default:
             break;
     }
+}
+
+void MidiCntrState::sendProgramRequest (int bank, int program)
+{
+    if (midiOut->isOpen())
+        midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x05, (std::uint8_t) (bank & 127), (std::uint8_t) (program & 127), 0xF7 });
+}
+
+void MidiCntrState::sendEditBufferRequest()
+{
+    if (midiOut->isOpen())
+        midiOut->Send_SYSEX ({ 0xF0, 0x01, 0x2D, 0x06, 0xF7 });
 }
 
 void MidiCntrState::getPOLL()
@@ -80,6 +90,10 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         if (message.size() < ProgramPacking::editBufferDumpSize)
             return;
 
+        // A reply a finished or cancelled reception still owed: dropped.
+        if (! transfers->takesEditBufferDump())
+            return;
+
         editBuffer->Patch_Set (ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize));
         Internal_UpdInt (UpdateWords::wholeProgram);
         transfers->editBufferDumpArrived();
@@ -98,59 +112,10 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
 
     const auto record = ProgramPacking::unpack (message.data() + 6, ProgramPacking::packedSize);
 
-    // A supervised run (reception, read-back, late reply of a run) takes it first.
+    // A supervised run takes it first: its reception, its read-back, or a
+    // reply owed to a run that has ended, which is dropped.
     if (transfers->programDumpArrived (bank, program, record) != TransferSupervisor::Disposition::notOurs)
         return;
-
-    if (bankReceiveMode)
-    {
-        banks[(size_t) bank]->SetData (program, record);
-        markLibraryChanged();
-
-        if (! transferActive)
-        {
-            // Cancelled meanwhile: this was the reply still on its way.
-            int expected = bank * 100 + program;
-            lateReplySlot.compare_exchange_strong (expected, -1);
-            return;
-        }
-
-        Internal_UpdInt (UpdateWords::transferProgress + (std::uint32_t) (bank << 8) + (std::uint32_t) program);
-
-        if (program <= 98)
-        {
-            transferProgram = program + 1;
-            Dump_Request (programRequest, bank, program + 1);
-            noteRequestAfterCancel (bank, program + 1);
-        }
-        else if (transferKind != kindReceiveAllUser || bank >= lastUserBank)
-        {
-            // Complete: nothing is on its way any more.
-            transferActive = false;
-            bankReceiveMode = false;
-            transferKind = -1;
-            Internal_UpdInt (UpdateWords::bankContents);
-            Internal_UpdInt (UpdateWords::transferFinished);
-        }
-        else
-        {
-            transferBank = bank + 1;
-            transferProgram = 0;
-            Dump_Request (programRequest, bank + 1, 0);
-            noteRequestAfterCancel (bank + 1, 0);
-        }
-        return;
-    }
-
-    // The reply a cancelled reception was still waiting for: it fills its slot
-    // but does not replace the panel's (maybe edited) program.
-    if (int expected = bank * 100 + program; lateReplySlot.compare_exchange_strong (expected, -1))
-    {
-        banks[(size_t) bank]->SetData (program, record);
-        markLibraryChanged();
-        Internal_UpdInt (UpdateWords::bankContents);
-        return;
-    }
 
     // A single program: it becomes the current one, in its slot and on the panel.
     currentBank = bank;
@@ -366,24 +331,12 @@ void MidiCntrState::Transmit_Tick()
     Internal_UpdInt (UpdateWords::transferFinished);
 }
 
-void MidiCntrState::noteRequestAfterCancel (int bank, int program)
-{
-    if (! transferActive)
-        lateReplySlot = bank * 100 + program;
-}
-
 void MidiCntrState::CancelTransfer()
 {
-    // A reception has one request on its way; its reply is still expected.
-    // transferActive goes first: a request the input thread sends after this
-    // names itself (noteRequestAfterCancel).
-    const bool receiving = bankReceiveMode && transferActive;
+    // The replies still on their way are the supervisor's: owed to a
+    // cancelled run, they are dropped when they come.
     transferActive = false;
-    // The supervisor's own send of the next request is done once it lets go.
     transfers->cancel();
-    if (receiving)
-        lateReplySlot = transferBank * 100 + transferProgram;
-
     bankTransmitTimer.stopTimer();
     bankReceiveMode = false;
     transferKind = -1;

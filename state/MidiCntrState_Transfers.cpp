@@ -12,8 +12,6 @@ namespace
     constexpr int kindReceiveBank = 0, kindSingleProgram = 1, kindReceiveAllUser = 7;
     constexpr int kindTransmitBank = 100, kindTransmitAll = 107;
     constexpr int transmitIntervalMs = 200;
-    // The instrument does not carry the record's last two bytes.
-    constexpr std::size_t comparedBytes = ProgramPacking::recordSize - 2;
 
     std::vector<int> slotsOfBanks (int firstBank, int lastBank)
     {
@@ -33,27 +31,19 @@ std::unique_ptr<TransferSupervisor> MidiCntrState::makeTransferSupervisor()
     {
         transferBank = bank;
         transferProgram = program;
-        Dump_Request (programRequest, bank, program);
-        if (bankReceiveMode)
-            noteRequestAfterCancel (bank, program);
+        sendProgramRequest (bank, program);
     };
 
-    h.requestEditBuffer = [this] { Dump_Request (editBufferRequest, 0, 0); };
+    h.requestEditBuffer = [this] { sendEditBufferRequest(); };
 
     h.sendProgram = [this] (int, int slot)
     {
-        transferBank = slot / 100;
-        transferProgram = slot % 100;
-        Transmit_Program_From_Bank (slot / 100, slot % 100);
-    };
-
-    h.readBackMatches = [this] (int, const ByteArray& record)
-    {
-        const int source = transferKind == kindTransmitAll ? (int) transferBank : (int) transferSourceBank;
-        if (source < 0 || source >= numBanks || record.size() < comparedBytes)
-            return false;
-        const auto written = banks[(size_t) source]->GetData (transferProgram);
-        return written.size() >= comparedBytes && std::equal (record.begin(), record.begin() + (std::ptrdiff_t) comparedBytes, written.begin());
+        const int bank = slot / 100, program = slot % 100;
+        transferBank = bank;
+        transferProgram = program;
+        Transmit_Program_From_Bank (bank, program);
+        const int source = transferKind == kindTransmitAll ? bank : (int) transferSourceBank;
+        return source >= 0 && source < numBanks ? banks[(size_t) source]->GetData (program) : ByteArray();
     };
 
     h.storeProgram = [this] (int bank, int program, const ByteArray& record, bool show)

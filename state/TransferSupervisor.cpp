@@ -14,6 +14,7 @@ namespace
     constexpr int programDumpBytes = 1178, editDumpBytes = 1176;
     constexpr int editBufferKind = 6;
     constexpr int maxListed = 24;
+    constexpr std::size_t comparedBytes = 1022;
 
     juce::String slotList (const std::vector<int>& slots)
     {
@@ -94,22 +95,30 @@ void TransferSupervisor::startTicking()
         startTimer (tickMs);
 }
 
+bool TransferSupervisor::readBackMatches (const ByteArray& written, const ByteArray& readBack)
+{
+    return written.size() >= comparedBytes && readBack.size() >= comparedBytes
+           && std::equal (written.begin(), written.begin() + (std::ptrdiff_t) comparedBytes, readBack.begin());
+}
+
 void TransferSupervisor::begin (Mode m, int k, std::vector<int> slots, double timeout)
 {
+    // Replies still owed to earlier runs stay owed: they are dropped when they come.
+    ++run;
     mode = m;
     kind = k;
     plan = std::move (slots);
     state.assign (plan.size(), 0);
-    unanswered.assign (plan.size(), 0);
     current = 0;
     attempts = 0;
     timeoutMs = timeout;
     silentEntries = 0;
     anyReadBack = false;
     unverified = false;
-    lateSlots.clear();
     lastAnswerAt = -1;
     answeredDuringEntry = false;
+    lastWritten.clear();
+    earlierTryReadBack.reset();
 
     report = {};
     report.kind = k;
@@ -197,8 +206,7 @@ void TransferSupervisor::cancel()
     for (auto& s : state)
         if (s == 0)
             s = 2;
-    // A cancelled run has no late replies to wait for here: the reply on its
-    // way is the state's business (it keeps the edit buffer).
+    // What it still waits for is owed to an ended run from now on.
     mode = Mode::idle;
     report.outcome = TransferReport::Outcome::cancelled;
     report.done = (int) std::count (state.begin(), state.end(), 1);
@@ -206,7 +214,6 @@ void TransferSupervisor::cancel()
     for (size_t i = 0; i < plan.size(); ++i)
         if (state[i] == 2 && plan[i] >= 0)
             report.missing.push_back (plan[i]);
-    lateSlots.clear();
 }
 
 bool TransferSupervisor::isRunning() const
@@ -231,14 +238,19 @@ void TransferSupervisor::sendCurrent()
     switch (mode)
     {
         case Mode::receiving:
-            ++unanswered[current];
+            owe (slot);
             if (hooks.requestProgram) hooks.requestProgram (slot / 100, slot % 100);
             break;
         case Mode::receivingEditBuffer:
+            owe (editBufferSlot);
             if (hooks.requestEditBuffer) hooks.requestEditBuffer();
             break;
         case Mode::verifying:
-            if (hooks.sendProgram) hooks.sendProgram ((int) current, slot);
+            // A retry's read-back verifies the retry: what came of an earlier
+            // try is told apart by the order of the replies.
+            earlierTryReadBack.reset();
+            lastWritten = hooks.sendProgram ? hooks.sendProgram ((int) current, slot) : ByteArray();
+            owe (slot, lastWritten);
             if (hooks.requestProgram) hooks.requestProgram (slot / 100, slot % 100);
             break;
         case Mode::idle:
@@ -251,6 +263,7 @@ void TransferSupervisor::advance()
 {
     ++current;
     attempts = 0;
+    earlierTryReadBack.reset();
     while (current < plan.size() && state[current] != 0)
         ++current;
 
@@ -282,14 +295,9 @@ void TransferSupervisor::finish (TransferReport::Outcome outcome)
     if (unverified)
         report.verified = false;
 
-    const bool wasReceiving = mode == Mode::receiving;
     const bool endedByTimer = mode == Mode::plain;
+    // What it still waits for is owed to an ended run from now on.
     mode = Mode::idle;
-
-    // Replies still on their way for the missing slots fill them when they come.
-    if (wasReceiving && outcome != TransferReport::Outcome::instrumentGone)
-        for (size_t i = 0; i < plan.size(); ++i)
-            lateSlots.insert (lateSlots.end(), (size_t) unanswered[i], plan[i]);
 
     if (hooks.finished)
         hooks.finished (report, endedByTimer);
@@ -346,6 +354,14 @@ void TransferSupervisor::tick()
             {
                 finish (TransferReport::Outcome::instrumentGone);
             }
+            else if (mode == Mode::verifying && earlierTryReadBack.has_value())
+            {
+                // Nothing followed the earlier try's read-back: its request
+                // was the lost one, and that was the latest try's reply.
+                const auto readBack = std::move (*earlierTryReadBack);
+                earlierTryReadBack.reset();
+                judgeReadBack (lastWritten, readBack);
+            }
             else if (attempts < triesPerSlot)
             {
                 sendCurrent();
@@ -380,20 +396,67 @@ int TransferSupervisor::findAnywhere (int slot) const
     return it != plan.end() && *it == slot ? (int) (it - plan.begin()) : -1;
 }
 
+void TransferSupervisor::owe (int slot, ByteArray written)
+{
+    owed.push_back ({ slot, run, current, attempts, std::move (written) });
+    if (owed.size() > maxOwed)
+        owed.pop_front();
+}
+
+std::optional<TransferSupervisor::Owed> TransferSupervisor::takeOwed (int slot)
+{
+    const auto it = std::find_if (owed.begin(), owed.end(), [slot] (const Owed& o) { return o.slot == slot; });
+    if (it == owed.end())
+        return std::nullopt;
+
+    // Answered in order: what was asked before it and is still owed was lost.
+    auto reply = std::move (*it);
+    owed.erase (owed.begin(), it + 1);
+    return reply;
+}
+
+void TransferSupervisor::judgeReadBack (const ByteArray& written, const ByteArray& record)
+{
+    const int slot = plan[current];
+
+    if (readBackMatches (written, record))
+    {
+        state[current] = 1;
+        if (hooks.progress)
+            hooks.progress (slot);
+        advance();
+    }
+    else if (attempts < triesPerSlot)
+    {
+        sendCurrent();
+    }
+    else
+    {
+        state[current] = 2;
+        if (hooks.progress)
+            hooks.progress (slot);
+        advance();
+    }
+}
+
 TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank, int program, const ByteArray& record)
 {
     const std::lock_guard<std::recursive_mutex> l (lock);
     const int slot = bank * 100 + program;
     const double now = clock().nowMs();
 
+    // The run that asked for it has ended: dropped, unless a reception is
+    // asking for that very slot now, which takes the instrument's answer.
+    const auto reply = takeOwed (slot);
+    if (reply.has_value() && isRunOver (*reply)
+        && ! (mode == Mode::receiving && current < plan.size() && plan[current] == slot))
+        return Disposition::swallow;
+
     if (mode == Mode::receiving)
     {
         lastAnswerAt = now;
         answeredDuringEntry = true;
         silentEntries = 0;
-
-        if (const int at = findAnywhere (slot); at >= 0 && unanswered[(size_t) at] > 0)
-            --unanswered[(size_t) at];
 
         if (const int at = findAtOrAfterCurrent (slot); at >= 0)
         {
@@ -425,57 +488,40 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
     if (mode == Mode::verifying)
     {
         const int at = findAnywhere (slot);
-        if (at < 0)
-            return Disposition::notOurs;
+        if (! reply.has_value())
+            return at < 0 ? Disposition::notOurs : Disposition::swallow;
 
-        if ((size_t) at != current)
-            return Disposition::swallow;   // the read-back of an earlier try
+        if (reply->entry != current)
+            return Disposition::swallow;   // the read-back of an earlier program
 
         lastAnswerAt = now;
         answeredDuringEntry = true;
         anyReadBack = true;
         silentEntries = 0;
 
-        if (hooks.readBackMatches && hooks.readBackMatches (at, record))
+        if (reply->attempt < attempts)
         {
-            state[current] = 1;
-            if (hooks.progress)
-                hooks.progress (slot);
-            advance();
+            // An earlier try's read-back: it says nothing about the retry,
+            // which goes on waiting, a full timeout from now.
+            earlierTryReadBack = record;
+            sentAt = now;
+            return Disposition::swallow;
         }
-        else if (attempts < triesPerSlot)
-        {
-            sendCurrent();
-        }
-        else
-        {
-            state[current] = 2;
-            if (hooks.progress)
-                hooks.progress (slot);
-            advance();
-        }
+
+        earlierTryReadBack.reset();
+        judgeReadBack (reply->written, record);
         return Disposition::swallow;
     }
 
-    if (mode == Mode::idle && ! lateSlots.empty())
-    {
-        if (const auto it = std::lower_bound (lateSlots.begin(), lateSlots.end(), slot); it != lateSlots.end() && *it == slot)
-        {
-            lateSlots.erase (it);
-            auto& m = report.missing;
-            if (const auto was = std::find (m.begin(), m.end(), slot); was != m.end())
-            {
-                m.erase (was);
-                ++report.done;
-            }
-            if (m.empty() && report.outcome == TransferReport::Outcome::incomplete)
-                report.outcome = TransferReport::Outcome::complete;
-            store (bank, program, record, Disposition::storeInSlot);
-            return Disposition::storeInSlot;
-        }
-    }
+    // Owed to this run, which no longer reads back (it went on unverified).
+    return reply.has_value() ? Disposition::swallow : Disposition::notOurs;
+}
 
-    return Disposition::notOurs;
+bool TransferSupervisor::takesEditBufferDump()
+{
+    const std::lock_guard<std::recursive_mutex> l (lock);
+    const auto reply = takeOwed (editBufferSlot);
+    return ! (reply.has_value() && isRunOver (*reply)) || mode == Mode::receivingEditBuffer;
 }
 
 void TransferSupervisor::editBufferDumpArrived()
@@ -504,7 +550,14 @@ TransferReport TransferSupervisor::getReport() const
 void TransferSupervisor::forgetLateReply (int slot)
 {
     const std::lock_guard<std::recursive_mutex> l (lock);
-    lateSlots.erase (std::remove (lateSlots.begin(), lateSlots.end(), slot), lateSlots.end());
+    owed.erase (std::remove_if (owed.begin(), owed.end(), [&] (const Owed& o) { return o.slot == slot && isRunOver (o); }),
+                owed.end());
+}
+
+int TransferSupervisor::owedReplies() const
+{
+    const std::lock_guard<std::recursive_mutex> l (lock);
+    return (int) owed.size();
 }
 
 std::vector<int> TransferSupervisor::missingSlots() const

@@ -6,8 +6,11 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The time a transfer's timeouts are measured on: the high-resolution
@@ -63,6 +66,12 @@ struct TransferReport
 // input thread, ticks on the message thread (or from a test): everything is
 // under one lock, and the hooks are called with it held, so they must not
 // call back into the supervisor.
+//
+// Every request it sends is owed a reply until one comes. The instrument
+// answers in order, so a dump is the reply to the oldest request owed for
+// its slot, and every request sent before that one has been answered or was
+// lost. Replies owed to a run that has ended (finished or cancelled) are
+// dropped when they come; only a dump owed to nobody is the instrument's own.
 class TransferSupervisor : private juce::Timer
 {
 public:
@@ -70,10 +79,9 @@ public:
     {
         std::function<void (int bank, int program)> requestProgram;
         std::function<void()> requestEditBuffer;
-        // Transmission: writes plan entry `entry` (destination slot) to the instrument.
-        std::function<void (int entry, int slot)> sendProgram;
-        // Whether a read-back of plan entry `entry` holds what was written.
-        std::function<bool (int entry, const ByteArray& record)> readBackMatches;
+        // Transmission: writes plan entry `entry` (destination slot) to the
+        // instrument; the record it sent, which its read-back must hold.
+        std::function<ByteArray (int entry, int slot)> sendProgram;
         // Puts a received program into its slot (and on the panel: show).
         std::function<void (int bank, int program, const ByteArray& record, bool show)> storeProgram;
         std::function<bool()> instrumentPresent;
@@ -90,6 +98,12 @@ public:
     static constexpr int silentSlotsToGiveUp = 3;  // slots in a row without any answer
     static constexpr double msPerByte = 0.32;      // 31,250 baud, 10 bits a byte
     static constexpr int tickMs = 50;
+    static constexpr int editBufferSlot = -1;   // the owed replies' slot of an edit buffer request
+    static constexpr std::size_t maxOwed = 512;   // the oldest are forgotten beyond this
+
+    // A read-back holds what was written: the instrument does not carry the
+    // record's last two bytes.
+    static bool readBackMatches (const ByteArray& written, const ByteArray& readBack);
 
     // About a second for the instrument, plus what goes out and comes back
     // taking its time on a 5-pin cable.
@@ -121,19 +135,25 @@ public:
         notOurs,        // no supervised run wants it
         storeInSlot,    // stored in its slot, the edit buffer left alone
         storeAndShow,   // stored in its slot and put on the panel (a single program)
-        swallow         // a read-back: neither stored nor shown
+        swallow         // a read-back, or a reply owed to an ended run: neither stored nor shown
     };
     Disposition programDumpArrived (int bank, int program, const ByteArray& record);
+    // Before an edit buffer dump is used: false when it is a reply owed to a
+    // run that has ended, which must be dropped.
+    bool takesEditBufferDump();
+    // After it replaced the edit buffer: ends an edit buffer reception.
     void editBufferDumpArrived();
 
     // Checks the outstanding request's timeout (the timer calls it every tickMs).
     void tick();
 
     TransferReport getReport() const;
-    // A program asked for by itself is meant for the panel, even when a
-    // past run still waits for that slot.
+    // A program (or the edit buffer, editBufferSlot) asked for by itself is
+    // meant for the panel: the replies ended runs still owe for it are
+    // forgotten, and whichever comes is taken.
     void forgetLateReply (int slot);
     std::vector<int> missingSlots() const;
+    int owedReplies() const;
 
 private:
     enum class Mode { idle, receiving, receivingEditBuffer, verifying, plain };
@@ -149,6 +169,20 @@ private:
     void startTicking();
     void store (int bank, int program, const ByteArray& record, Disposition how);
 
+    // A request sent and not answered yet.
+    struct Owed
+    {
+        int slot = 0;          // bank * 100 + program, or editBufferSlot
+        int run = 0;           // the run that sent it
+        size_t entry = 0;      // its plan entry
+        int attempt = 0;       // 1 for the first request of the entry
+        ByteArray written;     // verified transmission: what went out before it
+    };
+    void owe (int slot, ByteArray written = {});
+    std::optional<Owed> takeOwed (int slot);
+    bool isRunOver (const Owed& o) const { return mode == Mode::idle || o.run != run; }
+    void judgeReadBack (const ByteArray& written, const ByteArray& record);
+
     Hooks hooks;
     std::atomic<TransferClock*> clockInUse;
 
@@ -157,7 +191,6 @@ private:
     int kind = -1;
     std::vector<int> plan;
     std::vector<char> state;   // per entry: 0 pending, 1 done, 2 missing
-    std::vector<int> unanswered;   // per entry: requests sent and not answered yet
     size_t current = 0;
     int attempts = 0;
     double sentAt = 0, entryStartedAt = 0, lastAnswerAt = -1, timeoutMs = 0;
@@ -165,10 +198,14 @@ private:
     bool anyReadBack = false;
     bool unverified = false;
     TransferReport report;
-
-    // After a run, the replies still owed to its requests (one per slot
-    // and request; a backlogged instrument may send them much later) go to
-    // their slots, never to the panel, until the next run.
-    std::vector<int> lateSlots;
     bool answeredDuringEntry = false;
+
+    int run = 0;                 // counts the runs started
+    std::deque<Owed> owed;       // in the order sent
+    ByteArray lastWritten;       // the current entry's latest write
+    // The read-back of an earlier try of the current entry, come after the
+    // latest try went out: the instrument was busy, so the latest gets a full
+    // timeout from then; if its own never comes, the earlier one's request
+    // may have been the lost one and this the latest's reply.
+    std::optional<ByteArray> earlierTryReadBack;
 };

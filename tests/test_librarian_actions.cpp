@@ -184,9 +184,10 @@ TEST_F (LibrarianActions, WithTheOutputClosedNoTransferStartsAndAMessageSaysWhy)
     EXPECT_FALSE (state.Transmit_All_Banks());
 }
 
-TEST_F (LibrarianActions, CancelStoresTheReplyOnItsWayButKeepsTheEditBuffer)
+TEST_F (LibrarianActions, CancelDropsTheReplyOnItsWayAndKeepsTheEditBuffer)
 {
     const auto bankBefore = state.banks[1]->GetBankData();
+    auto slotBefore = [&] (int p) { return ByteArray (bankBefore.begin() + p * 1024, bankBefore.begin() + (p + 1) * 1024); };
     state.Program_Param_Set (19, 77);   // an unsaved edit on the panel
     const auto edited = state.editBuffer->Patch_Get();
 
@@ -205,18 +206,20 @@ TEST_F (LibrarianActions, CancelStoresTheReplyOnItsWayButKeepsTheEditBuffer)
     };
     const int atCancel = receivedSlots();
     settle();
-    const int afterwards = receivedSlots();
 
-    EXPECT_EQ (afterwards, atCancel + 1) << "the late reply is in its slot";
-    EXPECT_EQ (synth.getNumReceivedMessages(), afterwards) << "no request after the cancel";
-    for (int p = afterwards; p < 100; ++p)
-        ASSERT_EQ (slot (1, p), ByteArray (bankBefore.begin() + p * 1024, bankBefore.begin() + (p + 1) * 1024)) << p;
+    // One request was on its way; its reply came and was dropped.
+    EXPECT_EQ (synth.getNumReceivedMessages(), atCancel + 1) << "no request after the cancel";
+    EXPECT_EQ (synth.getNumReplies(), atCancel + 1);
+    EXPECT_EQ (receivedSlots(), atCancel);
+    for (int p = atCancel; p < 100; ++p)
+        ASSERT_EQ (slot (1, p), slotBefore (p)) << p;
     EXPECT_EQ (state.editBuffer->Patch_Get(), edited);
 
     // A program asked for by itself goes to the panel again.
-    state.Dump_Request (5, 1, afterwards - 1);
+    state.Dump_Request (5, 1, atCancel);
     settle();
-    EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (1, afterwards - 1));
+    EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (1, atCancel));
+    EXPECT_EQ (slot (1, atCancel), synth.getProgram (1, atCancel));
 }
 
 TEST_F (LibrarianActions, CopyAndPasteFromTheRowAndEditMenus)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -105,6 +106,28 @@ namespace
                 clock.advance (TransferSupervisor::tickMs);
                 state.Transfer_Tick();
             }
+        }
+
+        // Drives simulated time until the condition holds; false after maxMs.
+        bool driveUntil (const std::function<bool()>& condition, double maxMs = 60000)
+        {
+            const double start = clock.nowMs();
+            for (;;)
+            {
+                settle();
+                if (condition())
+                    return true;
+                if (clock.nowMs() - start > maxMs)
+                    return false;
+                clock.advance (TransferSupervisor::tickMs);
+                state.Transfer_Tick();
+            }
+        }
+
+        bool synthWasAskedFor (int slot) const
+        {
+            const auto all = synth.getReceivedMessages();
+            return std::any_of (all.begin(), all.end(), [slot] (const ByteArray& m) { return isProgramRequest (m) && slotOfRequest (m) == slot; });
         }
 
         // Lets replies still on their way arrive, on simulated time.
@@ -217,7 +240,7 @@ TEST_F (Transfers, LostRepliesAreAskedForAgainAndASilentSlotIsSkippedAndReported
     }
 }
 
-TEST_F (Transfers, RepliesSlowerThanTheTimeoutStillFillTheirSlots)
+TEST_F (Transfers, RepliesSlowerThanTheTimeoutFillTheirSlotsWhileTheRunLasts)
 {
     for (int p = 0; p < 100; ++p)
         state.banks[bank]->SetData (p, EmulatedProphet6::initialProgram (9, p));
@@ -226,10 +249,14 @@ TEST_F (Transfers, RepliesSlowerThanTheTimeoutStillFillTheirSlots)
 
     state.Receive_Bank_PRG (bank);
     ASSERT_GE (runToEnd(), 0);
+    const auto atEnd = state.banks[bank]->GetBankData();
+    const int repliesAtEnd = synth.getNumReplies();
     drain (20000);
+    EXPECT_GT (synth.getNumReplies(), repliesAtEnd) << "replies came after the end";
+    EXPECT_EQ (state.banks[bank]->GetBankData(), atEnd);
 
-    // Whatever came late filled its slot and left the report; what the report
-    // still names did not come.
+    // What came late in the run filled its slot and left the report; what
+    // came after its end was dropped: the report still names what is missing.
     const auto report = state.getTransferReport();
     EXPECT_EQ (report.missing, slotsNotReceived (bank));
     EXPECT_EQ (report.done + (int) report.missing.size(), 100);
@@ -395,6 +422,23 @@ TEST_F (Transfers, VerifiedBankWriteOverAFivePinCable)
     EXPECT_LT (took, 2.1 * dumpsWireMs);
 }
 
+TEST_F (Transfers, ALostReadBackCostsOneRetryNotTheSlot)
+{
+    // The retry's read-back is the only one that comes: it is first taken as
+    // the lost request's, and once nothing follows it, as the retry's own.
+    RequestCounter counter;
+    synth.setDropPredicate ([&] (const ByteArray& r) { return isProgramRequest (r) && slotOfRequest (r) == 340 && counter.seen (r) == 1; });
+    ASSERT_TRUE (state.Transmit_Bank_PRG (0, 3));
+    ASSERT_GE (runToEnd(), 0);
+
+    const auto report = state.getTransferReport();
+    EXPECT_EQ (report.outcome, Outcome::complete);
+    EXPECT_TRUE (report.verified);
+    EXPECT_EQ (report.done, 100);
+    const auto sent = sysexReceived();
+    EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const ByteArray& m) { return isProgramDump (m) && m[5] == 40; }), 2);
+}
+
 TEST_F (Transfers, AFailingMemoryIsWrittenAgainAndThenReported)
 {
     struct Case { const char* name; int badStores; std::vector<int> failed; int dumpsOfSlot; };
@@ -483,4 +527,168 @@ TEST_F (Transfers, WithTheSwitchOffABankGoesOutOneDumpPerTickAsBefore)
     // an older file, whose byte is 0) is on.
     state.setVerifyBankWrites (true);
     EXPECT_EQ (state.getINI_int8Val (MidiCntrState::verifyWritesByte), 0);
+}
+
+//==============================================================================
+// Answers that come after their run ended, or after a retry was sent.
+
+namespace
+{
+    struct Snapshot
+    {
+        std::vector<ByteArray> banks;
+        ByteArray panel;
+        int current = -1;
+
+        explicit Snapshot (const MidiCntrState& s)
+            : panel (s.editBuffer->Patch_Get()), current (s.currentBank * 100 + s.currentProgram)
+        {
+            for (int b = 0; b < 10; ++b)
+                banks.push_back (s.banks[(size_t) b]->GetBankData());
+        }
+        bool operator== (const Snapshot&) const = default;
+    };
+
+    bool postsLibraryOrPanelChange (const std::vector<std::uint32_t>& words)
+    {
+        return std::any_of (words.begin(), words.end(), [] (std::uint32_t w) {
+            return w == UpdateWords::bankContents || w == UpdateWords::wholeProgram;
+        });
+    }
+}
+
+TEST_F (Transfers, ALateReadBackOfTheLastSlotVerifiesNeitherTheRetryNorReachesThePanel)
+{
+    // Library bank 9 to the instrument's bank 0, whose slot 099 answers its
+    // first read-back 2.2 s late: past the timeout, so a retry goes out.
+    struct Case { const char* name; bool retryStoredWrong; int dumpsOf099; };
+    const Case cases[] = {
+        { "late answer", false, 2 },
+        { "late answer, the retry stored wrong", true, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        synth.clearReceived();
+        synth.setProgram (0, 99, EmulatedProphet6::initialProgram (0, 99));
+        state.Program_Param_Set (19, 77);
+        state.currentBank = 3;
+        state.currentProgram = 14;
+
+        RequestCounter counter;
+        synth.setExtraReplyDelay ([&] (const ByteArray& r) {
+            if (! isProgramRequest (r) || slotOfRequest (r) != 99 || counter.seen (r) != 1)
+                return 0;
+            // The first write was stored right; the instrument will garble the next.
+            if (c.retryStoredWrong)
+                synth.corruptStoredProgram (0, 99, 1);
+            return 2200;
+        });
+
+        ASSERT_TRUE (state.Transmit_Bank_PRG (9, 0));
+        ASSERT_GE (runToEnd(), 0);
+        const auto report = state.getTransferReport();
+        EXPECT_EQ (report.outcome, Outcome::complete);
+        EXPECT_TRUE (report.verified);
+        EXPECT_EQ (report.done, 100);
+        EXPECT_EQ (synth.getProgram (0, 99), state.banks[9]->GetData (99)) << "the run ends with the program in place";
+
+        const auto sent = sysexReceived();
+        EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [] (const ByteArray& m) { return isProgramDump (m) && m[4] == 0 && m[5] == 99; }),
+                   c.dumpsOf099);
+
+        // Whatever of slot 099 is still on its way changes nothing.
+        const Snapshot atEnd (state);
+        state.takeUpdates();
+        drain (6000);
+        EXPECT_TRUE (Snapshot (state) == atEnd);
+        EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 314);
+        EXPECT_FALSE (postsLibraryOrPanelChange (state.takeUpdates()));
+        EXPECT_EQ (state.getTransferReport().text(), report.text());
+        synth.setExtraReplyDelay ({});
+        synth.corruptStoredProgram (0, 99, 0);
+
+        // A dump sent from the instrument's panel is still a program of its own.
+        synth.sendProgramDump (0, 99);
+        settle();
+        EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (0, 99));
+        EXPECT_EQ (state.banks[0]->GetData (99), synth.getProgram (0, 99));
+        EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 99);
+    }
+}
+
+TEST_F (Transfers, RepliesStillOwedWhenATransferEndsAreDropped)
+{
+    enum class End { byItself, cancel };
+    struct Case
+    {
+        const char* name;
+        std::function<void (MidiCntrState&)> start;
+        int lateSlot;          // whose first reply is late (-1: the edit buffer)
+        int lateMs;
+        End end;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        { "bank reception, the last slot later than every retry", [] (MidiCntrState& s) { s.Receive_Bank_PRG (1); }, 199, 10000, End::byItself, Outcome::incomplete },
+        { "single program later than every retry", [] (MidiCntrState& s) { s.Receive_Program (2, 37); }, 237, 10000, End::byItself, Outcome::incomplete },
+        { "edit buffer later than every retry", [] (MidiCntrState& s) { s.Receive_Edit_Buffer(); }, -1, 10000, End::byItself, Outcome::incomplete },
+        { "bank reception cancelled", [] (MidiCntrState& s) { s.Receive_Bank_PRG (1); }, 150, 3000, End::cancel, Outcome::cancelled },
+        { "verified transmission cancelled", [] (MidiCntrState& s) { s.Transmit_Bank_PRG (9, 0); }, 50, 3000, End::cancel, Outcome::cancelled },
+        { "verified transmission, the last read-back later than every retry", [] (MidiCntrState& s) { s.Transmit_Bank_PRG (9, 0); }, 99, 10000, End::byItself, Outcome::incomplete },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int p = 0; p < 100; ++p)
+            state.banks[bank]->SetData (p, EmulatedProphet6::initialProgram (9, p));
+        synth.setEditBuffer (synth.getProgram (7, 7));
+        state.Program_Param_Set (19, 77);
+        state.currentBank = 3;
+        state.currentProgram = 14;
+        synth.clearReceived();
+
+        RequestCounter counter;
+        std::atomic<bool> lateAsked { false };
+        synth.setExtraReplyDelay ([&] (const ByteArray& r) {
+            const bool ours = c.lateSlot < 0 ? (r.size() == 5 && r[3] == 0x06)
+                                             : (isProgramRequest (r) && slotOfRequest (r) == c.lateSlot && counter.seen (r) == 1);
+            if (! ours || lateAsked.exchange (true))
+                return 0;
+            return c.lateMs;
+        });
+
+        c.start (state);
+        if (c.end == End::cancel)
+        {
+            ASSERT_TRUE (driveUntil ([&] { return lateAsked.load(); }));
+            state.CancelTransfer();
+        }
+        else
+        {
+            ASSERT_GE (runToEnd(), 0);
+        }
+
+        const auto report = state.getTransferReport();
+        EXPECT_EQ (report.outcome, c.outcome);
+        EXPECT_FALSE (state.transferActive);
+
+        const Snapshot atEnd (state);
+        state.takeUpdates();
+        const int repliesAtEnd = synth.getNumReplies();
+        drain (15000);
+        EXPECT_GT (synth.getNumReplies(), repliesAtEnd) << "the late replies did come";
+        EXPECT_TRUE (Snapshot (state) == atEnd) << "neither a slot nor the panel changed";
+        EXPECT_FALSE (postsLibraryOrPanelChange (state.takeUpdates()));
+        EXPECT_EQ (state.getTransferReport().text(), report.text()) << "the report stays as the run left it";
+        synth.setExtraReplyDelay ({});
+
+        // Once they are in, the instrument's own dumps are programs of their own again.
+        synth.sendProgramDump (2, 37);
+        settle();
+        EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (2, 37));
+        EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 237);
+    }
 }

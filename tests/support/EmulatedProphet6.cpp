@@ -319,6 +319,12 @@ void EmulatedProphet6::setDropPredicate (std::function<bool (const ByteArray&)> 
     dropPredicate = std::move (predicate);
 }
 
+void EmulatedProphet6::setExtraReplyDelay (std::function<int (const ByteArray&)> delayOf)
+{
+    const std::lock_guard<std::mutex> l (stateLock);
+    extraDelayOf = std::move (delayOf);
+}
+
 void EmulatedProphet6::setSysexPieces (int bytes, PieceMode mode)
 {
     const std::lock_guard<std::mutex> l (stateLock);
@@ -612,6 +618,7 @@ void EmulatedProphet6::handleSysex (const ByteArray& message)
 void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
 {
     std::function<bool (const ByteArray&)> predicate;
+    std::function<int (const ByteArray&)> extraDelay;
     int delay = 0;
     ManualTransferClock* c = nullptr;
     {
@@ -623,6 +630,7 @@ void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
             return;
         }
         predicate = dropPredicate;
+        extraDelay = extraDelayOf;
         delay = replyDelayMs;
         c = clock;
     }
@@ -633,6 +641,10 @@ void EmulatedProphet6::reply (const ByteArray& request, ByteArray response)
         ++numDropped;
         return;
     }
+
+    // Called without the state lock: it may change the emulator's options.
+    if (extraDelay)
+        delay += std::max (0, extraDelay (request));
 
     if (delay > 0 && ! (c != nullptr ? sleepUntilClock (*c, c->nowMs() + delay) : sleepMs (delay)))
         return;

@@ -124,6 +124,11 @@ public:
     void dropNextReplies (int count);
     // Called on the worker thread with each request; true drops its reply.
     void setDropPredicate (std::function<bool (const ByteArray& request)> predicate);
+    // Called on the worker thread with each request that is answered: the
+    // milliseconds its reply waits on top of the reply delay (0: none). The
+    // worker waits with it, so what arrives meanwhile is handled after it, as
+    // on a busy instrument.
+    void setExtraReplyDelay (std::function<int (const ByteArray& request)> delayOf);
 
     enum class PieceMode
     {
@@ -177,6 +182,7 @@ private:
     bool paced = false;
     int dropCount = 0;
     std::function<bool (const ByteArray&)> dropPredicate;
+    std::function<int (const ByteArray&)> extraDelayOf;
     int pieceSize = 0;
     PieceMode pieceMode = PieceMode::rawMessages;
     ByteArray realtimeBytes;

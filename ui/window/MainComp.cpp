@@ -92,8 +92,8 @@ void MainComp::Clean_Up()
     if (keyboard != nullptr)
         keyboard->releaseAll();
 
-    // A running transfer ends with its progress bar and its CANCEL; a reply
-    // already on its way still lands in its slot.
+    // A running transfer ends with its progress bar, as by its CANCEL: the
+    // replies still on their way are dropped when they come.
     if (s.transferActive)
         s.CancelTransfer();
 

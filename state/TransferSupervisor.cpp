@@ -398,13 +398,23 @@ int TransferSupervisor::findAnywhere (int slot) const
 
 void TransferSupervisor::owe (int slot, ByteArray written)
 {
-    owed.push_back ({ slot, run, current, attempts, std::move (written) });
+    owed.push_back ({ slot, run, current, attempts, std::move (written), clock().nowMs() });
     if (owed.size() > maxOwed)
         owed.pop_front();
 }
 
+void TransferSupervisor::forgetLostReplies()
+{
+    if (owed.empty())
+        return;
+    const double quietSince = std::max (owed.back().askedAt, lastDumpAt);
+    if (clock().nowMs() - quietSince > owedForMs)
+        owed.clear();
+}
+
 std::optional<TransferSupervisor::Owed> TransferSupervisor::takeOwed (int slot)
 {
+    forgetLostReplies();
     const auto it = std::find_if (owed.begin(), owed.end(), [slot] (const Owed& o) { return o.slot == slot; });
     if (it == owed.end())
         return std::nullopt;
@@ -448,6 +458,7 @@ TransferSupervisor::Disposition TransferSupervisor::programDumpArrived (int bank
     // The run that asked for it has ended: dropped, unless a reception is
     // asking for that very slot now, which takes the instrument's answer.
     const auto reply = takeOwed (slot);
+    lastDumpAt = now;
     if (reply.has_value() && isRunOver (*reply)
         && ! (mode == Mode::receiving && current < plan.size() && plan[current] == slot))
         return Disposition::swallow;
@@ -521,6 +532,7 @@ bool TransferSupervisor::takesEditBufferDump()
 {
     const std::lock_guard<std::recursive_mutex> l (lock);
     const auto reply = takeOwed (editBufferSlot);
+    lastDumpAt = clock().nowMs();
     return ! (reply.has_value() && isRunOver (*reply)) || mode == Mode::receivingEditBuffer;
 }
 
@@ -557,7 +569,8 @@ void TransferSupervisor::forgetLateReply (int slot)
 int TransferSupervisor::owedReplies() const
 {
     const std::lock_guard<std::recursive_mutex> l (lock);
-    return (int) owed.size();
+    const double quietSince = owed.empty() ? 0.0 : std::max (owed.back().askedAt, lastDumpAt);
+    return owed.empty() || clock().nowMs() - quietSince > owedForMs ? 0 : (int) owed.size();
 }
 
 std::vector<int> TransferSupervisor::missingSlots() const

@@ -100,6 +100,12 @@ public:
     static constexpr int tickMs = 50;
     static constexpr int editBufferSlot = -1;   // the owed replies' slot of an edit buffer request
     static constexpr std::size_t maxOwed = 512;   // the oldest are forgotten beyond this
+    // When nothing at all has come from the instrument for this long after
+    // the last request, every reply still owed was lost for good: later dumps
+    // of those slots are the instrument's own again. (A busy instrument
+    // answering a backlog keeps dumps coming; its slowest answer takes
+    // seconds.)
+    static constexpr double owedForMs = 30000.0;
 
     // A read-back holds what was written: the instrument does not carry the
     // record's last two bytes.
@@ -177,9 +183,12 @@ private:
         size_t entry = 0;      // its plan entry
         int attempt = 0;       // 1 for the first request of the entry
         ByteArray written;     // verified transmission: what went out before it
+        double askedAt = 0;    // clock time of the request
     };
+    double lastDumpAt = -1;    // any dump's arrival, for forgetLostReplies
     void owe (int slot, ByteArray written = {});
     std::optional<Owed> takeOwed (int slot);
+    void forgetLostReplies();
     bool isRunOver (const Owed& o) const { return mode == Mode::idle || o.run != run; }
     void judgeReadBack (const ByteArray& written, const ByteArray& record);
 

@@ -692,3 +692,21 @@ TEST_F (Transfers, RepliesStillOwedWhenATransferEndsAreDropped)
         EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 237);
     }
 }
+
+TEST_F (Transfers, AReplyLostForGoodIsNotOwedForever)
+{
+    // Every request for slot 199 is lost: the reception ends without it.
+    synth.setDropPredicate ([] (const ByteArray& r) { return isProgramRequest (r) && slotOfRequest (r) == 199; });
+    state.Receive_Bank_PRG (1);
+    ASSERT_GE (runToEnd(), 0);
+    EXPECT_EQ (state.getTransferReport().missing, std::vector<int> { 199 });
+    synth.setDropPredicate ({});
+
+    // Long after, the instrument's own dump of that slot is a program of its own.
+    clock.advance (TransferSupervisor::owedForMs + 1000.0);
+    synth.sendProgramDump (1, 99);
+    settle();
+    EXPECT_EQ (state.banks[1]->GetData (99), synth.getProgram (1, 99));
+    EXPECT_EQ (state.editBuffer->Patch_Get(), synth.getProgram (1, 99));
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 199);
+}

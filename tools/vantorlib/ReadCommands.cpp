@@ -455,7 +455,7 @@ int commandDiff (Context& c)
         out << padded (d["section"].toString(), 27) << padded (d["caption"].toString(), 16)
             << d["a"]["text"].toString() << " -> " << d["b"]["text"].toString() << "\n";
     if (otherBytes > 0)
-        out << "other data (sequence and the rest of the record): " << otherBytes << " bytes differ\n";
+        out << "other data (sequence and the rest of the record): " << otherBytes << (otherBytes == 1 ? " byte differs\n" : " bytes differ\n");
     return exitDiffer;
 }
 }

@@ -15,3 +15,10 @@ target_link_libraries(vantor_bench PRIVATE vantor_plugin_lib benchmark::benchmar
 # The panel benchmarks put a window on a bare X server (Xvfb).
 find_package(X11 REQUIRED)
 target_link_libraries(vantor_bench PRIVATE X11::X11)
+
+# vantor-lib as a process, start to exit: headless, no window needed.
+add_executable(vantor_lib_bench bench/bench_vantor_lib.cpp)
+target_include_directories(vantor_lib_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(vantor_lib_bench PRIVATE vantor_core benchmark::benchmark)
+target_compile_definitions(vantor_lib_bench PRIVATE "VANTOR_LIB_PROGRAM=\"$<TARGET_FILE:vantor-lib>\"")
+add_dependencies(vantor_lib_bench vantor-lib)

@@ -78,6 +78,10 @@ public:
     static juce::String KeyListCol (int note);
     static juce::String Category (int index);
     static juce::String GroupName (int group);
+    // The panel's own title of section 0-21 ("MISC PARAMETERS" for 15, else
+    // the group name) and its short name; the empty string outside.
+    static juce::String SectionTitle (int section);
+    static juce::String GroupNameSmall (int section);
 
 private:
     void Set_Param();

@@ -114,3 +114,16 @@ juce::String ObjProgramClass::GroupName (int group)
                    "FILTER ENVELOPE", "EFFECT 2", "GLIDE", "MISCELLANEOUS", "UNISON", "CLOCK", "SEQUENCER",
                    "ARPEGGIATOR" }, group, {});
 }
+
+juce::String ObjProgramClass::SectionTitle (int section)
+{
+    if (section == 15)
+        return "MISC PARAMETERS";
+    return section >= 0 && section < numSections ? GroupName (section) : juce::String();
+}
+
+juce::String ObjProgramClass::GroupNameSmall (int section)
+{
+    return pick ({ "", "OSC1", "OSC2", "EVCA", "MIX", "DIST", "FX1", "LFO", "PRES", "PMOD", "HPF",
+                   "LPF", "FENV", "FX2", "GLIDE", "MISC", "UNIS", "CLK", "SEQ", "ARP", "", "" }, section, {});
+}

@@ -18,10 +18,13 @@ function(vantor_add_tests suffix)
     set(target vantor_tests${suffix})
     add_executable(${target} ${VANTOR_TEST_SOURCES})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} vantor_lib_commands${suffix} GTest::gtest GTest::gmock)
     target_compile_definitions(${target} PRIVATE
         "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
-        "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
+        "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\""
+        "VANTOR_LIB_PROGRAM=\"$<TARGET_FILE:vantor-lib>\"")
+    # The import test runs the program as a process of its own.
+    add_dependencies(${target} vantor-lib)
 
     if(suffix STREQUAL "_asan")
         target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})

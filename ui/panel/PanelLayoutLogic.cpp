@@ -235,17 +235,12 @@ Art artOf (int section)
 
 juce::String titleOf (int section)
 {
-    if (section == 15)
-        return "MISC PARAMETERS";
-    return ObjProgramClass::GroupName (section);
+    return ObjProgramClass::SectionTitle (section);
 }
 
 juce::String shortNameOf (int section)
 {
-    static const char* const names[numSections] = {
-        "", "OSC1", "OSC2", "EVCA", "MIX", "DIST", "FX1", "LFO", "PRES", "PMOD", "HPF",
-        "LPF", "FENV", "FX2", "GLIDE", "MISC", "UNIS", "CLK", "SEQ", "ARP", "", "" };
-    return section >= 0 && section < numSections ? juce::String (names[section]) : juce::String();
+    return ObjProgramClass::GroupNameSmall (section);
 }
 
 int titleStripWidth (int section)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/QZ_MidiClock.h"
+#include "plugin/UndoHistory.h"
 #include "state/MidiCntrState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,6 +73,7 @@ public:
 
     //==============================================================================
     MidiCntrState& getState() { return controllerState; }
+    UndoHistory& getUndoHistory() { return undoHistory; }
 
     // "U: 007", "F:512": the label of a program number.
     static juce::String get_BankProgram_name (int number);
@@ -108,6 +110,7 @@ private:
 
     juce::AudioPlayHead::PositionInfo lastPosition; // of the block being processed (stopped without a play head)
     MidiCntrState controllerState;
+    UndoHistory undoHistory { *this };
     int numHostParams = 0;
     std::vector<bool> gestureOpen;
 

@@ -45,6 +45,11 @@ void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::f
     });
 }
 
+UndoHistory& Librarian::history()
+{
+    return host.getProcessor().getUndoHistory();
+}
+
 void Librarian::libraryChanged()
 {
     state().markLibraryChanged();
@@ -211,7 +216,11 @@ void Librarian::applyCategory (int bank, int program, int category, bool onPanel
         return;
 
     auto& s = state();
-    s.banks[(size_t) bank]->SetCategory (program, category);
+    {
+        const UndoHistory::LibraryChange step (history(), "Set Category of " + UndoNames::slotLabel (programNumber (bank, program)),
+                                               { programNumber (bank, program) });
+        s.banks[(size_t) bank]->SetCategory (program, category);
+    }
     libraryChanged();
 
     // The slot is the program on the panel: the panel (and the instrument's
@@ -277,6 +286,8 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              const UndoHistory::LibraryChange step (l->history(), "Load Factory Set into " + UndoNames::bankLabel (bank),
+                                                                     UndoHistory::bankSlots (bank));
                               l->state().banks[(size_t) bank]->PreloadFactoryData (set);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -290,6 +301,8 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              const UndoHistory::LibraryChange step (l->history(), "Initialize " + UndoNames::bankLabel (bank),
+                                                                     UndoHistory::bankSlots (bank));
                               l->state().banks[(size_t) bank]->InitializeMe (false);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -428,10 +441,15 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
     if (toBank)
     {
         if (validSlot (bank, program))
+        {
+            const UndoHistory::LibraryChange step (history(), "Paste into " + UndoNames::slotLabel (programNumber (bank, program)),
+                                                   { programNumber (bank, program) }, s.midiOut->isOpen());
             s.SEND_PROGRAM (true, true, bank, program, copyBuffer->data, true, false, false);
+        }
         return;
     }
 
+    history().nameNextEditBufferStep ("Paste");
     s.SEND_PROGRAM (true, false, 0, 0, copyBuffer->data, true, true, true);
 }
 
@@ -452,6 +470,8 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
         return false;
 
     auto& s = state();
+    const UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
+                                           { programNumber (bank, program) }, s.midiOut->isOpen());
     s.editBuffer->PatchSetName (name);
     s.editBuffer->PatchSetCat (juce::jlimit (0, numCategories - 1, category));
 
@@ -462,5 +482,7 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
     s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
+    // The rename and the new slot of the edit buffer belong to this step.
+    history().resyncEditBuffer();
     return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class MidiCntrState;
+class UndoHistory;
 class VantorAudioProcessor;
 struct TransferReport;
 
@@ -206,6 +207,7 @@ private:
     void applyCategory (int bank, int program, int category, bool onPanel);
     void libraryChanged();
     MidiCntrState& state() { return host.getState(); }
+    UndoHistory& history();
 
     LibrarianHost& host;
     std::unique_ptr<LibrarianMenuPresenter> presenter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/QZ_MidiClock.h"
+#include "plugin/ProgramCompare.h"
 #include "plugin/UndoHistory.h"
 #include "state/MidiCntrState.h"
 
@@ -74,6 +75,7 @@ public:
     //==============================================================================
     MidiCntrState& getState() { return controllerState; }
     UndoHistory& getUndoHistory() { return undoHistory; }
+    ProgramCompare& getCompare() { return programCompare; }
 
     // "U: 007", "F:512": the label of a program number.
     static juce::String get_BankProgram_name (int number);
@@ -111,6 +113,7 @@ private:
     juce::AudioPlayHead::PositionInfo lastPosition; // of the block being processed (stopped without a play head)
     MidiCntrState controllerState;
     UndoHistory undoHistory { *this };
+    ProgramCompare programCompare { *this };
     int numHostParams = 0;
     std::vector<bool> gestureOpen;
 

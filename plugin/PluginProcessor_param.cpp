@@ -250,7 +250,8 @@ void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     if (source == &controllerState.editBufferChanged)
     {
         notifyHostOfAllValues();
-        undoHistory.editBufferReplaced();
+        if (! programCompare.ownChange())
+            undoHistory.editBufferReplaced();
         return;
     }
 

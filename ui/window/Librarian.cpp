@@ -41,13 +41,22 @@ void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::f
     {
         // Dismissed, or answered after the window closed: nothing happens.
         if (id != 0 && self.get() != nullptr)
+        {
+            // Whatever the librarian does, it does to the edited program.
+            self->endCompare();
             handler (id);
+        }
     });
 }
 
 UndoHistory& Librarian::history()
 {
     return host.getProcessor().getUndoHistory();
+}
+
+void Librarian::endCompare()
+{
+    host.getProcessor().getCompare().end();
 }
 
 void Librarian::libraryChanged()
@@ -368,6 +377,7 @@ void Librarian::showUPHOST_Act (int slot)
 
 void Librarian::Action_Bank (const GridRequest& request)
 {
+    endCompare();
     // A press where no slot is (an empty category) selects nothing.
     if (! validSlot (request.bank, request.program))
         return;
@@ -469,6 +479,7 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     if (bank < 0 || bank >= numUserBanks || program < 0 || program >= Bank_Program::numPrograms)
         return false;
 
+    endCompare();
     auto& s = state();
     const UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
                                            { programNumber (bank, program) }, s.midiOut->isOpen());

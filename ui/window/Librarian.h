@@ -208,6 +208,7 @@ private:
     void libraryChanged();
     MidiCntrState& state() { return host.getState(); }
     UndoHistory& history();
+    void endCompare();
 
     LibrarianHost& host;
     std::unique_ptr<LibrarianMenuPresenter> presenter;

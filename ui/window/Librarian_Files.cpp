@@ -120,6 +120,7 @@ void Librarian::Load_Program_Bank_As (int bank)
 
 void Librarian::loadProgramFileIntoEditBuffer (const juce::File& file)
 {
+    endCompare();
     FileMan fm;
     if (! fm.Load_Program_Single_From (file))
     {
@@ -133,6 +134,7 @@ void Librarian::loadProgramFileIntoEditBuffer (const juce::File& file)
 
 void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int program)
 {
+    endCompare();
     if (! validSlot (bank, program))
         return;
 
@@ -152,6 +154,7 @@ void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int p
 
 void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)
 {
+    endCompare();
     if (bank < 0 || bank >= MidiCntrState::numBanks)
         return;
 

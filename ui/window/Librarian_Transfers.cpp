@@ -97,6 +97,7 @@ void Librarian::BankMidiChosen (int id, int sourceBank)
 
 void Librarian::showProgressBar (int kind, int bank, int /*program*/, int sourceBank)
 {
+    endCompare();
     auto& s = state();
 
     if (! outputReady())

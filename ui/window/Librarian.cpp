@@ -5,6 +5,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
+#include "ui/window/UndoCommands.h"
 
 namespace
 {
@@ -31,19 +32,20 @@ Librarian::Librarian (LibrarianHost& h, std::unique_ptr<LibrarianMenuPresenter> 
 
 Librarian::~Librarian() = default;
 
-void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler)
+void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare)
 {
     if (menu.empty())
         return;
 
     juce::WeakReference<Librarian> self (this);
-    presenter->show (menu, target, [self, handler = std::move (handler)] (int id)
+    presenter->show (menu, target, [self, handler = std::move (handler), endsCompare] (int id)
     {
         // Dismissed, or answered after the window closed: nothing happens.
         if (id != 0 && self.get() != nullptr)
         {
             // Whatever the librarian does, it does to the edited program.
-            self->endCompare();
+            if (endsCompare)
+                self->endCompare();
             handler (id);
         }
     });
@@ -52,6 +54,30 @@ void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::f
 UndoHistory& Librarian::history()
 {
     return host.getProcessor().getUndoHistory();
+}
+
+void Librarian::Undo() { endCompare(); told (history().undo()); }
+void Librarian::Redo() { endCompare(); told (history().redo()); }
+
+void Librarian::told (const UndoHistory::Result& result)
+{
+    if (! result.done)
+        return;
+    if (host.getBankGrid().shown)
+        host.repopulateBankGrid();
+    if (result.message.isEmpty())
+        return;
+    if (result.instrumentNewer.empty())
+    {
+        host.showMessage (result.message);
+        return;
+    }
+    juce::WeakReference<Librarian> self (this);
+    host.confirm (result.message, [self, slots = result.instrumentNewer]
+    {
+        if (auto* l = self.get())
+            l->history().sendSlotsToInstrument (slots);
+    });
 }
 
 void Librarian::endCompare()
@@ -77,7 +103,11 @@ void Librarian::showFileMenu (juce::Component* target)
 
 void Librarian::showEditMenu (juce::Component* target)
 {
-    show (LibrarianMenus::editMenu (state(), copyBufferName()), target, [this] (int id) { EditMenuChosen (id); });
+    auto menu = UndoCommands::editMenuItems (history(), host.getProcessor().getCompare());
+    for (auto& item : LibrarianMenus::editMenu (state(), copyBufferName()))
+        menu.push_back (item);
+    // Its compare item switches the compare itself.
+    show (menu, target, [this] (int id) { EditMenuChosen (id); }, false);
 }
 
 void Librarian::PopupSEND (juce::Component* target)
@@ -157,7 +187,13 @@ void Librarian::FileMenuChosen (int id)
 
 void Librarian::EditMenuChosen (int id)
 {
-    if (id == Ids::editCopy)
+    if (id == UndoCommands::Ids::undo)
+        Undo();
+    else if (id == UndoCommands::Ids::redo)
+        Redo();
+    else if (id == UndoCommands::Ids::compare)
+        host.getProcessor().getCompare().toggle();
+    else if (endCompare(); id == Ids::editCopy)
         CopyProgram();
     else if (id == Ids::editPaste)
         PasteProgram (false, 0, 0);

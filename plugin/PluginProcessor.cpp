@@ -115,6 +115,7 @@ void VantorAudioProcessor::setCurrentProgram (int index)
     {
         controllerState.SEND_HOST_DISPLAY();
     }
+    undoHistory.resyncEditBuffer();   // a host program change makes no undo step
 }
 
 const juce::String VantorAudioProcessor::getProgramName (int index)
@@ -130,6 +131,7 @@ void VantorAudioProcessor::changeProgramName (int index, const juce::String& new
     controllerState.editBuffer->set_ProgramName (index, newName);
     controllerState.hostProgram = index;
     controllerState.SEND_HOST_DISPLAY();
+    undoHistory.resyncEditBuffer();
 }
 
 //==============================================================================

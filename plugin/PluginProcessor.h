@@ -1,6 +1,8 @@
 #pragma once
 
 #include "plugin/QZ_MidiClock.h"
+#include "plugin/ProgramCompare.h"
+#include "plugin/UndoHistory.h"
 #include "state/MidiCntrState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,6 +74,8 @@ public:
 
     //==============================================================================
     MidiCntrState& getState() { return controllerState; }
+    UndoHistory& getUndoHistory() { return undoHistory; }
+    ProgramCompare& getCompare() { return programCompare; }
 
     // "U: 007", "F:512": the label of a program number.
     static juce::String get_BankProgram_name (int number);
@@ -108,6 +112,8 @@ private:
 
     juce::AudioPlayHead::PositionInfo lastPosition; // of the block being processed (stopped without a play head)
     MidiCntrState controllerState;
+    UndoHistory undoHistory { *this };
+    ProgramCompare programCompare { *this };
     int numHostParams = 0;
     std::vector<bool> gestureOpen;
 

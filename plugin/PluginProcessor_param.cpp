@@ -10,6 +10,10 @@
 namespace
 {
     constexpr int gestureEndDelayMs = 200;
+
+    // Set while the system itself reports a change to the host: a program
+    // number arriving through the host path then is the user's selection.
+    thread_local bool ownChange = false;
 }
 
 juce::String VantorAudioProcessor::get_BankProgram_name (int number)
@@ -140,6 +144,7 @@ void VantorAudioProcessor::HOST_PARAMETER_CHANGE (int index, int value)
     if ((index >= 0 && index < ObjProgramClass::numEditParams) || index == ObjProgramClass::seqPlayParam)
     {
         controllerState.Program_Param_Set (index, value);
+        undoHistory.parameterStored (index, value);
         controllerState.HOST_SEND_PARAM (index, value);
         controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, value));
     }
@@ -151,6 +156,8 @@ void VantorAudioProcessor::HOST_PARAMETER_CHANGE (int index, int value)
         if (controllerState.progChangeAutomation)
             controllerState.PROGRAM_MESSAGE (controllerState.currentBank * 100 + controllerState.currentProgram,
                                              true, true, false, false);
+        if (! ownChange)
+            undoHistory.resyncEditBuffer();   // host automation makes no undo step
     }
 }
 
@@ -174,7 +181,10 @@ void VantorAudioProcessor::AUTO_PAR_CHANGE (int index, float normalised, bool en
 
     Start_Gesture (h);
     // Runs setValue (our own setHostParameter) first, then tells the host.
-    hostParameters[(size_t) h]->setValueNotifyingHost (normalised);
+    {
+        const juce::ScopedValueSetter<bool> own (ownChange, true);
+        hostParameters[(size_t) h]->setValueNotifyingHost (normalised);
+    }
 
     if (endNow)
     {
@@ -194,6 +204,7 @@ void VantorAudioProcessor::Start_Gesture (int hostIndex)
         return;
 
     gestureOpen[(size_t) hostIndex] = true;
+    undoHistory.gestureStarted (controllerState.params.paramOfHostIndex (hostIndex));
     hostParameters[(size_t) hostIndex]->beginChangeGesture();
 }
 
@@ -203,6 +214,7 @@ void VantorAudioProcessor::Stop_Gesture (int hostIndex)
         return;
 
     gestureOpen[(size_t) hostIndex] = false;
+    undoHistory.gestureEnded (controllerState.params.paramOfHostIndex (hostIndex));
     hostParameters[(size_t) hostIndex]->endChangeGesture();
 }
 
@@ -238,6 +250,8 @@ void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     if (source == &controllerState.editBufferChanged)
     {
         notifyHostOfAllValues();
+        if (! programCompare.ownChange())
+            undoHistory.editBufferReplaced();
         return;
     }
 
@@ -260,6 +274,7 @@ void VantorAudioProcessor::applyInstrumentChange (int index, int value)
         const int v = params.denormalise (index, params.normalise (index, value));
         if (controllerState.Program_Param_Get (index) != v)
         {
+            undoHistory.instrumentValueComing (index, controllerState.Program_Param_Get (index));
             controllerState.Program_Param_Set (index, v);
             controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, v));
         }

@@ -71,6 +71,7 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     controllerState.hostProgram = slot;
     controllerState.editBuffer->Patch_Set (ByteArray (edit + 25, edit + 25 + record));
+    undoHistory.resyncEditBuffer();   // the project's program makes no undo step
     controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
@@ -90,4 +91,5 @@ void VantorAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     const auto* bytes = static_cast<const std::uint8_t*> (data) + 28;
     controllerState.editBuffer->PatchSetCollect (controllerState.hostProgram, juce::MemoryBlock (bytes, (size_t) record));
     controllerState.SEND_HOST_DISPLAY();
+    undoHistory.resyncEditBuffer();
 }

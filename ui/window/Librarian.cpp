@@ -5,6 +5,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
+#include "ui/window/UndoCommands.h"
 
 namespace
 {
@@ -31,18 +32,57 @@ Librarian::Librarian (LibrarianHost& h, std::unique_ptr<LibrarianMenuPresenter> 
 
 Librarian::~Librarian() = default;
 
-void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler)
+void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare)
 {
     if (menu.empty())
         return;
 
     juce::WeakReference<Librarian> self (this);
-    presenter->show (menu, target, [self, handler = std::move (handler)] (int id)
+    presenter->show (menu, target, [self, handler = std::move (handler), endsCompare] (int id)
     {
         // Dismissed, or answered after the window closed: nothing happens.
         if (id != 0 && self.get() != nullptr)
+        {
+            // Whatever the librarian does, it does to the edited program.
+            if (endsCompare)
+                self->endCompare();
             handler (id);
+        }
     });
+}
+
+UndoHistory& Librarian::history()
+{
+    return host.getProcessor().getUndoHistory();
+}
+
+void Librarian::Undo() { endCompare(); told (history().undo()); }
+void Librarian::Redo() { endCompare(); told (history().redo()); }
+
+void Librarian::told (const UndoHistory::Result& result)
+{
+    if (! result.done)
+        return;
+    if (host.getBankGrid().shown)
+        host.repopulateBankGrid();
+    if (result.message.isEmpty())
+        return;
+    if (result.instrumentNewer.empty())
+    {
+        host.showMessage (result.message);
+        return;
+    }
+    juce::WeakReference<Librarian> self (this);
+    host.confirm (result.message, [self, slots = result.instrumentNewer]
+    {
+        if (auto* l = self.get())
+            l->history().sendSlotsToInstrument (slots);
+    });
+}
+
+void Librarian::endCompare()
+{
+    host.getProcessor().getCompare().end();
 }
 
 void Librarian::libraryChanged()
@@ -63,7 +103,11 @@ void Librarian::showFileMenu (juce::Component* target)
 
 void Librarian::showEditMenu (juce::Component* target)
 {
-    show (LibrarianMenus::editMenu (state(), copyBufferName()), target, [this] (int id) { EditMenuChosen (id); });
+    auto menu = UndoCommands::editMenuItems (history(), host.getProcessor().getCompare());
+    for (auto& item : LibrarianMenus::editMenu (state(), copyBufferName()))
+        menu.push_back (item);
+    // Its compare item switches the compare itself.
+    show (menu, target, [this] (int id) { EditMenuChosen (id); }, false);
 }
 
 void Librarian::PopupSEND (juce::Component* target)
@@ -143,7 +187,13 @@ void Librarian::FileMenuChosen (int id)
 
 void Librarian::EditMenuChosen (int id)
 {
-    if (id == Ids::editCopy)
+    if (id == UndoCommands::Ids::undo)
+        Undo();
+    else if (id == UndoCommands::Ids::redo)
+        Redo();
+    else if (id == UndoCommands::Ids::compare)
+        host.getProcessor().getCompare().toggle();
+    else if (endCompare(); id == Ids::editCopy)
         CopyProgram();
     else if (id == Ids::editPaste)
         PasteProgram (false, 0, 0);
@@ -211,7 +261,11 @@ void Librarian::applyCategory (int bank, int program, int category, bool onPanel
         return;
 
     auto& s = state();
-    s.banks[(size_t) bank]->SetCategory (program, category);
+    {
+        const UndoHistory::LibraryChange step (history(), "Set Category of " + UndoNames::slotLabel (programNumber (bank, program)),
+                                               { programNumber (bank, program) });
+        s.banks[(size_t) bank]->SetCategory (program, category);
+    }
     libraryChanged();
 
     // The slot is the program on the panel: the panel (and the instrument's
@@ -277,6 +331,8 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              const UndoHistory::LibraryChange step (l->history(), "Load Factory Set into " + UndoNames::bankLabel (bank),
+                                                                     UndoHistory::bankSlots (bank));
                               l->state().banks[(size_t) bank]->PreloadFactoryData (set);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -290,6 +346,8 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              const UndoHistory::LibraryChange step (l->history(), "Initialize " + UndoNames::bankLabel (bank),
+                                                                     UndoHistory::bankSlots (bank));
                               l->state().banks[(size_t) bank]->InitializeMe (false);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -355,6 +413,7 @@ void Librarian::showUPHOST_Act (int slot)
 
 void Librarian::Action_Bank (const GridRequest& request)
 {
+    endCompare();
     // A press where no slot is (an empty category) selects nothing.
     if (! validSlot (request.bank, request.program))
         return;
@@ -428,10 +487,15 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
     if (toBank)
     {
         if (validSlot (bank, program))
+        {
+            const UndoHistory::LibraryChange step (history(), "Paste into " + UndoNames::slotLabel (programNumber (bank, program)),
+                                                   { programNumber (bank, program) }, s.midiOut->isOpen());
             s.SEND_PROGRAM (true, true, bank, program, copyBuffer->data, true, false, false);
+        }
         return;
     }
 
+    history().nameNextEditBufferStep ("Paste");
     s.SEND_PROGRAM (true, false, 0, 0, copyBuffer->data, true, true, true);
 }
 
@@ -451,7 +515,10 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     if (bank < 0 || bank >= numUserBanks || program < 0 || program >= Bank_Program::numPrograms)
         return false;
 
+    endCompare();
     auto& s = state();
+    const UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
+                                           { programNumber (bank, program) }, s.midiOut->isOpen());
     s.editBuffer->PatchSetName (name);
     s.editBuffer->PatchSetCat (juce::jlimit (0, numCategories - 1, category));
 
@@ -462,5 +529,7 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
     s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
+    // The rename and the new slot of the edit buffer belong to this step.
+    history().resyncEditBuffer();
     return true;
 }

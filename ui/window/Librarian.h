@@ -2,6 +2,7 @@
 
 #include "model/Bytes.h"
 #include "model/DSIProgram.h"
+#include "plugin/UndoHistory.h"
 #include "ui/window/FileDialogs.h"
 #include "ui/window/LibrarianMenus.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 class MidiCntrState;
+class UndoHistory;
 class VantorAudioProcessor;
 struct TransferReport;
 
@@ -130,6 +132,12 @@ public:
     void BankMidiChosen (int id, int sourceBank);
     void BankPresetsChosen (int id, int bank);
 
+    // The EDIT menu's and the keys' undo and redo (the compare ends first);
+    // a message tells what an undo left as it was or what the instrument
+    // still holds, and offers to send the restored programs.
+    void Undo();
+    void Redo();
+
     //==============================================================================
     // Program moves.
     void CopyProgram();                          // the edit buffer
@@ -198,7 +206,7 @@ public:
     static juce::String transferNotice (const TransferReport& report, const std::vector<int>& newConflicts);
 
 private:
-    void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler);
+    void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare = true);
     bool outputReady();
     void openCategoryMenu (int context, int bank, int program, bool onPanel);
     void chooseCategory (int context, int bank, int program, int id, bool onPanel);
@@ -206,6 +214,9 @@ private:
     void applyCategory (int bank, int program, int category, bool onPanel);
     void libraryChanged();
     MidiCntrState& state() { return host.getState(); }
+    UndoHistory& history();
+    void endCompare();
+    void told (const UndoHistory::Result& result);
 
     LibrarianHost& host;
     std::unique_ptr<LibrarianMenuPresenter> presenter;

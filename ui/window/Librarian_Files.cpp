@@ -3,6 +3,8 @@
 
 #include "ui/window/Librarian.h"
 
+#include "plugin/PluginProcessor.h"
+
 #include "model/ProgramPacking.h"
 #include "persistence/FileMan.h"
 #include "state/MidiCntrState.h"
@@ -118,6 +120,7 @@ void Librarian::Load_Program_Bank_As (int bank)
 
 void Librarian::loadProgramFileIntoEditBuffer (const juce::File& file)
 {
+    endCompare();
     FileMan fm;
     if (! fm.Load_Program_Single_From (file))
     {
@@ -125,11 +128,13 @@ void Librarian::loadProgramFileIntoEditBuffer (const juce::File& file)
         return;
     }
 
+    history().nameNextEditBufferStep ("Load Program File");
     state().SEND_PROGRAM (true, false, 0, 0, fm.loadedProgram->data, true, true, true);
 }
 
 void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int program)
 {
+    endCompare();
     if (! validSlot (bank, program))
         return;
 
@@ -142,11 +147,14 @@ void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int p
 
     // Stored in the slot and in the instrument's slot; the panel keeps its
     // program. The bank-contents word repaints the grid.
+    const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
+                                           { bank * 100 + program }, state().midiOut->isOpen());
     state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false);
 }
 
 void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)
 {
+    endCompare();
     if (bank < 0 || bank >= MidiCntrState::numBanks)
         return;
 
@@ -169,6 +177,8 @@ void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)
                   {
                       if (auto* l = self.get())
                       {
+                          const UndoHistory::LibraryChange step (l->history(), "Load Bank File into " + UndoNames::bankLabel (bank),
+                                                                 UndoHistory::bankSlots (bank));
                           l->state().banks[(size_t) bank]->AddPBankPackedData (dumps);
                           l->libraryChanged();
                           if (l->host.getBankGrid().shown)

@@ -5,6 +5,8 @@
 
 #include "ui/window/Librarian.h"
 
+#include "plugin/PluginProcessor.h"
+
 #include "state/MidiCntrState.h"
 
 namespace
@@ -95,6 +97,7 @@ void Librarian::BankMidiChosen (int id, int sourceBank)
 
 void Librarian::showProgressBar (int kind, int bank, int /*program*/, int sourceBank)
 {
+    endCompare();
     auto& s = state();
 
     if (! outputReady())
@@ -109,11 +112,13 @@ void Librarian::showProgressBar (int kind, int bank, int /*program*/, int source
         case kindReceiveBank:
             if (validBank (bank))
             {
+                history().beginLibraryTransfer ("Receive Bank into " + UndoNames::bankLabel (bank), UndoHistory::bankSlots (bank), false);
                 s.Receive_Bank_PRG (bank);
                 started = true;
             }
             break;
         case kindReceiveAllUser:
+            history().beginLibraryTransfer ("Receive All User Banks", UndoHistory::bankSlots (0, 4), false);
             s.Receive_All_User_Banks();
             started = true;
             break;
@@ -153,8 +158,12 @@ void Librarian::RequestMissingPrograms()
 
     // The kind of the run asked again, read before it starts (and may end).
     const int kind = s.getTransferReport().kind;
+    history().beginLibraryTransfer ("Request Missing Programs", UndoHistory::bankSlots (0, MidiCntrState::numBanks - 1), false);
     if (! s.Receive_Missing())
+    {
+        history().endLibraryTransfer();
         return;
+    }
 
     // A single program asked again is as quick as the first time: no bar.
     if (kind != kindSingleProgram)
@@ -163,6 +172,7 @@ void Librarian::RequestMissingPrograms()
 
 void Librarian::transferEnded()
 {
+    history().endLibraryTransfer();
     auto& s = state();
     const auto conflicts = s.getLibraryConflicts();
     const auto fresh = conflicts != conflictsTold ? conflicts : std::vector<int>();

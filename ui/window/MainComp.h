@@ -129,6 +129,8 @@ public:
     ProgBar* getProgressBar() const { return progressBar.get(); }
     MsgCont* getMessageBox() const { return messageBox.get(); }
     UpdHostCont* getHostUpdateDialog() const { return hostUpdateDialog.get(); }
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on macOS) wherever the focus is in the window.
+    bool keyPressed (const juce::KeyPress& key) override;
     Librarian& getLibrarian() { return *librarian; }
 
     //==============================================================================

@@ -4,10 +4,7 @@
 
 file(GLOB_RECURSE VANTOR_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 file(GLOB VANTOR_PLUGIN_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
-list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES
-    "${PROJECT_SOURCE_DIR}/plugin/HandlerComp.cpp"
-    "${PROJECT_SOURCE_DIR}/plugin/PluginHostType.cpp"
-    "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
+list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
 
 function(vantor_add_plugin_lib suffix)
     set(target vantor_plugin_lib${suffix})

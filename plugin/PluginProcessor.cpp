@@ -1,6 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 #include "plugin/HostParameter.h"
 #include "ui/window/PluginEditor.h"
 

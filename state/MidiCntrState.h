@@ -231,7 +231,7 @@ public:
     void SetSyncModes (int mode, const std::vector<int>& values);
 
     //==============================================================================
-    // Settings record (persistence/MidiCntrStateFile.cpp).
+    // Settings record and library data file (state/MidiCntrState_Files.cpp).
     void ReadWriteIni (int mode);
     void INI_Defaults();
     int getINI_int8Val (int pos) const;

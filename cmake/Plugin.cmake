@@ -50,6 +50,9 @@ juce_add_plugin(VantorPlugin
     PRODUCT_NAME "Prophet 6 Vantor"
     COMPANY_NAME "Vantor"
     COMPANY_WEBSITE "https://vantor-audio.com"
+    # As a mailto: IRI: the LV2 manifest's foaf:mbox and the VST3 factory
+    # both take it as it is.
+    COMPANY_EMAIL "mailto:support@vantor-audio.com"
     VERSION 1.2.2
     PLUGIN_MANUFACTURER_CODE Vntr
     PLUGIN_CODE Ph6V

@@ -84,4 +84,11 @@ if(VANTOR_BUILD_PLUGIN)
     add_test(NAME xvfb.editor_windows
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
     set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+    # lilv's report on the built LV2 bundle: no warnings, no empty fields; and
+    # the check on damaged copies of the bundle, which it must refuse.
+    add_test(NAME lv2.lv2info
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/check_lv2info.sh ${PROJECT_BINARY_DIR})
+    add_test(NAME lv2.lv2info_refuses_damage
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/test_check_lv2info.sh ${PROJECT_BINARY_DIR})
 endif()

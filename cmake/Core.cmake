@@ -1,14 +1,11 @@
-# The headless core: data model, controller state and persistence, plus the
-# host-side pieces that need no GUI (parameter hand-off, host type). Tests,
-# benchmarks and tools link it without a window.
+# The headless core: data model, persistence and controller state (with the
+# parameter hand-off and the host type). Tests, benchmarks and tools link it
+# without a window.
 
 file(GLOB VANTOR_CORE_SOURCES CONFIGURE_DEPENDS
     model/*.cpp
     state/*.cpp
     persistence/*.cpp)
-list(APPEND VANTOR_CORE_SOURCES
-    plugin/HandlerComp.cpp
-    plugin/PluginHostType.cpp)
 
 # Our code is built once as it ships and, for the sanitizer tests, once more
 # instrumented (suffix _asan); both link the same compiled JUCE modules, so

@@ -4,10 +4,7 @@
 
 file(GLOB_RECURSE VANTOR_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 file(GLOB VANTOR_PLUGIN_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
-list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES
-    "${PROJECT_SOURCE_DIR}/plugin/HandlerComp.cpp"
-    "${PROJECT_SOURCE_DIR}/plugin/PluginHostType.cpp"
-    "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
+list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
 
 function(vantor_add_plugin_lib suffix)
     set(target vantor_plugin_lib${suffix})
@@ -53,6 +50,9 @@ juce_add_plugin(VantorPlugin
     PRODUCT_NAME "Prophet 6 Vantor"
     COMPANY_NAME "Vantor"
     COMPANY_WEBSITE "https://vantor-audio.com"
+    # As a mailto: IRI: the LV2 manifest's foaf:mbox and the VST3 factory
+    # both take it as it is.
+    COMPANY_EMAIL "mailto:support@vantor-audio.com"
     VERSION 1.2.2
     PLUGIN_MANUFACTURER_CODE Vntr
     PLUGIN_CODE Ph6V

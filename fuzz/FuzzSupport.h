@@ -8,7 +8,7 @@
 #include "model/DSIProgBank.h"
 #include "model/ProgramPacking.h"
 #include "persistence/FileMan.h"
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 #include "state/MidiCntrState.h"
 #include "support/EmulatedProphet6.h"
 #include "support/RecordingMidiPlatform.h"

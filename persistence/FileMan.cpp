@@ -41,6 +41,19 @@ void FileMan::setSettingsFolderOverride (const juce::File& folder)
     settingsFolderOverride() = folder;
 }
 
+juce::MemoryBlock FileMan::OpenFileM (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    if (file.existsAsFile())
+        file.loadFileAsData (block);
+    return block;
+}
+
+bool FileMan::SaveFileM (const juce::File& file, const juce::MemoryBlock& block)
+{
+    return writeFileSafely (file, block.getData(), block.getSize());
+}
+
 ByteArray FileMan::OpenFileI (const juce::File& file)
 {
     juce::MemoryBlock block;

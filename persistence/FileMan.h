@@ -27,6 +27,11 @@ public:
     // restores the default.
     static void setSettingsFolderOverride (const juce::File& folder);
 
+    // A file's whole content (empty when it is missing or unreadable), and a
+    // block written through a temporary file (false when that failed).
+    static juce::MemoryBlock OpenFileM (const juce::File& file);
+    static bool SaveFileM (const juce::File& file, const juce::MemoryBlock& block);
+
     static ByteArray OpenFileI (const juce::File& file);
     static bool SaveFileI (const juce::File& file, const ByteArray& bytes);
     static bool SaveFileS (const juce::File& file, const juce::String& text);

@@ -1,8 +1,8 @@
 #include "plugin/PluginProcessor.h"
 
-#include "plugin/HandlerComp.h"
+#include "plugin/EditorFactory.h"
 #include "plugin/HostParameter.h"
-#include "ui/window/PluginEditor.h"
+#include "state/HandlerComp.h"
 
 VantorAudioProcessor::VantorAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -95,7 +95,7 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
 {
-    return new VantorAudioProcessorEditor (*this);
+    return createVantorEditor (*this);
 }
 
 //==============================================================================

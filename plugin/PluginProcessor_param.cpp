@@ -3,7 +3,7 @@
 
 #include "plugin/PluginProcessor.h"
 
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
     xvfb xauth xdotool imagemagick
     fonts-crosextra-carlito fonts-liberation2
-    ardour
+    ardour lilv-utils
 )
 
 missing=()

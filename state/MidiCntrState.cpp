@@ -1,9 +1,9 @@
 #include "state/MidiCntrState.h"
 
-#include "plugin/HandlerComp.h"
-#include "plugin/PluginHostType.h"
 #include "persistence/FileMan.h"
 #include "persistence/SharedLibrary.h"
+#include "state/HandlerComp.h"
+#include "state/PluginHostType.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "model/DSIProgBank.h"
 #include "model/ObjProgramClass.h"
 #include "persistence/LibraryAutosave.h"
+#include "persistence/SettingsFile.h"
 #include "state/MIDI_OUT_Control.h"
 #include "state/MidiCntrStateListener.h"
 #include "state/MidiPlatform.h"
@@ -31,7 +32,7 @@ public:
     ~MidiCntrState() override;
 
     static constexpr int numBanks = 10;
-    static constexpr int settingsSize = 400;
+    static constexpr int settingsSize = SettingsFile::recordSize;
     static constexpr int mainSettingsSize = 100;
     static constexpr int synthPortId = 1;
     static constexpr int controllerPortId = 2;
@@ -231,7 +232,7 @@ public:
     void SetSyncModes (int mode, const std::vector<int>& values);
 
     //==============================================================================
-    // Settings record (persistence/MidiCntrStateFile.cpp).
+    // Settings record and library data file (state/MidiCntrState_Files.cpp).
     void ReadWriteIni (int mode);
     void INI_Defaults();
     int getINI_int8Val (int pos) const;

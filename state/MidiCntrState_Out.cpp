@@ -2,7 +2,7 @@
 
 #include "state/MidiCntrState.h"
 
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 
 namespace
 {

@@ -3,8 +3,6 @@
 
 #include "state/MidiCntrState.h"
 
-#include "plugin/PluginHostType.h"
-
 namespace
 {
     constexpr int syncMarkerPos = 68, syncMarker = 333, syncModePos = 196, defaultSyncMode = 402;

@@ -65,6 +65,13 @@ target_include_directories(vantor_stress_tests PRIVATE ${PROJECT_SOURCE_DIR} ${P
 target_link_libraries(vantor_stress_tests PRIVATE vantor_plugin_lib GTest::gtest)
 gtest_discover_tests(vantor_stress_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
+# Includes point down the layers only (model < persistence < state < plugin
+# < ui): the tree itself, and the check on a small tree with upward includes.
+add_test(NAME layers.includes_point_down
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/tests/layers/check_layers.cmake)
+add_test(NAME layers.check_names_upward_includes
+         COMMAND ${CMAKE_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/layers -P ${PROJECT_SOURCE_DIR}/tests/layers/test_check_layers.cmake)
+
 # Real windows under Xvfb: the built VST3 and LV2 hosted through JUCE's
 # classes with their editors on screen, and the standalone application's
 # screenshots. tests/xvfb/run.sh starts a private X server of its own.
@@ -80,4 +87,11 @@ if(VANTOR_BUILD_PLUGIN)
     add_test(NAME xvfb.editor_windows
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
     set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+    # lilv's report on the built LV2 bundle: no warnings, no empty fields; and
+    # the check on damaged copies of the bundle, which it must refuse.
+    add_test(NAME lv2.lv2info
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/check_lv2info.sh ${PROJECT_BINARY_DIR})
+    add_test(NAME lv2.lv2info_refuses_damage
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/test_check_lv2info.sh ${PROJECT_BINARY_DIR})
 endif()

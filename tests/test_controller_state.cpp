@@ -1,5 +1,5 @@
 #include "state/MidiCntrState.h"
-#include "plugin/PluginHostType.h"
+#include "state/PluginHostType.h"
 #include "support/TempSettingsFolder.h"
 #include "support/UpdateListener.h"
 

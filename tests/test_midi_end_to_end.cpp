@@ -2,7 +2,7 @@
 
 #include "model/BankFolder.h"
 #include "model/DSIProgram.h"
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 #include "plugin/PluginProcessor.h"
 #include "state/MIDI_scan.h"
 #include "state/MidiCntrState.h"

@@ -1,7 +1,7 @@
 // What arrives from the instrument, fed straight into the input callback.
 
 #include "model/DSIProgram.h"
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 #include "state/MidiCntrState.h"
 #include "support/Bytes.h"
 #include "support/RecordingMidiPlatform.h"

@@ -1,7 +1,7 @@
 // The MIDI input thread, an audio thread and the message thread working on
 // one controller state at once. Run under ThreadSanitizer in CI.
 
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 #include "state/MidiCntrState.h"
 #include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"

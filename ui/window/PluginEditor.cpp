@@ -1,9 +1,15 @@
 #include "ui/window/PluginEditor.h"
 
+#include "plugin/EditorFactory.h"
 #include "plugin/PluginProcessor.h"
 #include "ui/panel/VantorLookAndFeel.h"
 #include "ui/window/MainComp.h"
 #include "ui/window/WindowSizing.h"
+
+juce::AudioProcessorEditor* createVantorEditor (VantorAudioProcessor& processor)
+{
+    return new VantorAudioProcessorEditor (processor);
+}
 
 VantorAudioProcessorEditor::VantorAudioProcessorEditor (VantorAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner), processor (owner)

@@ -1,4 +1,4 @@
-#include "plugin/PluginHostType.h"
+#include "state/PluginHostType.h"
 
 juce::String Plugin_HostType::getHostPath()
 {

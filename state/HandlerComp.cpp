@@ -1,4 +1,4 @@
-#include "plugin/HandlerComp.h"
+#include "state/HandlerComp.h"
 
 void HandlerComp::Send_ParamInt (int index, int value)
 {

@@ -1,26 +1,30 @@
 // The system's own cost of receiving a bank, and the time from a parameter
 // change to its bytes arriving at the instrument.
 
+#include "bench/BenchPorts.h"
 #include "model/DSIProgram.h"
-#include "state/MidiCntrState.h"
-#include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
+#include "support/UpdateListener.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 // Per program of a bank reception: unpack, store, progress word and the next
 // request, with the instrument's reply already there (its own time excluded).
+// Fails unless every program of the bank was taken.
 static void BM_BankReceptionPerProgram (benchmark::State& s)
 {
+    TempSettingsFolder settings;
     RecordingMidiPlatform recorder;
     ScopedMidiPlatform installed { recorder };
     MidiCntrState state;
-    state.midiOut->Activate_Port (1);
+    if (const auto why = bench::openByName (state, {}, "Recorder Out"); ! why.empty())
+        return s.SkipWithError (why.c_str());
+    const UpdateListener window { state };   // as an open window: the progress words are kept
 
     std::vector<ByteArray> dumps;
     for (int p = 0; p < 100; ++p)
@@ -33,10 +37,18 @@ static void BM_BankReceptionPerProgram (benchmark::State& s)
             state.MIDIExclRec (dump);
 
         s.PauseTiming();
+        const auto report = state.getTransferReport();
+        if (report.done != 100)
+        {
+            s.SkipWithError (("the bank was not received: " + std::to_string (report.done) + " of 100 programs").c_str());
+            break;
+        }
         state.takeUpdates();
         recorder.takeSent();
         s.ResumeTiming();
     }
+    if (s.error_occurred())
+        return;
 
     s.SetItemsProcessed (s.iterations() * 100);
     // Seconds per program.
@@ -49,13 +61,12 @@ BENCHMARK (BM_BankReceptionPerProgram)->Unit (benchmark::kMicrosecond);
 // through the output's timed queue, with no latency setting.
 static void BM_ParameterChangeToInstrument (benchmark::State& s)
 {
-    VirtualMidiPlatform platform;
     std::mutex mutex;
     std::condition_variable arrived;
     double arrivedAt = 0.0;
     bool done = false;
 
-    platform.createOutput ("Prophet 6 In", [&] (const juce::MidiMessage& m) {
+    bench::InstrumentPorts ports ([&] (const juce::MidiMessage& m) {
         if (m.isController() && m.getControllerNumber() == 38)
         {
             const std::lock_guard<std::mutex> g (mutex);
@@ -64,10 +75,10 @@ static void BM_ParameterChangeToInstrument (benchmark::State& s)
             arrived.notify_one();
         }
     });
-    ScopedMidiPlatform installed { platform };
 
     MidiCntrState state;
-    state.midiOut->Activate_Port (1);
+    if (const auto why = bench::openByName (state, {}); ! why.empty())
+        return s.SkipWithError (why.c_str());
 
     std::vector<double> latenciesUs;
     latenciesUs.reserve (10000);
@@ -84,13 +95,19 @@ static void BM_ParameterChangeToInstrument (benchmark::State& s)
         state.Send_PARAM (19, value, 0.0, 44100.0);
 
         std::unique_lock<std::mutex> lock (mutex);
-        arrived.wait (lock, [&] { return done; });
+        if (! arrived.wait_for (lock, std::chrono::seconds (5), [&] { return done; }))
+        {
+            s.SkipWithError ("a parameter change did not reach the instrument's port within 5 s");
+            break;
+        }
         latenciesUs.push_back ((arrivedAt - start) * 1000.0);
     }
+    state.midiOut->Deactivate_Port();
+    if (s.error_occurred())
+        return;
 
     std::sort (latenciesUs.begin(), latenciesUs.end());
     s.counters["median_us"] = latenciesUs[latenciesUs.size() / 2];
     s.counters["p99_us"] = latenciesUs[std::min (latenciesUs.size() - 1, latenciesUs.size() * 99 / 100)];
-    state.midiOut->Deactivate_Port();
 }
 BENCHMARK (BM_ParameterChangeToInstrument)->Iterations (10000)->Unit (benchmark::kMicrosecond);

@@ -2,21 +2,24 @@
 // software renderer, what one changed knob repaints, and a burst of knob
 // changes from the instrument shown frame by frame.
 
+#include "bench/BenchPorts.h"
 #include "plugin/PluginProcessor.h"
 #include "state/UpdateWords.h"
-#include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
+#include "support/UpdateListener.h"
 #include "ui/panel/EditorPanel.h"
 #include "ui/panel/StsResor.h"
 
 #include <benchmark/benchmark.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 #include <tuple>
@@ -63,11 +66,15 @@ namespace
         bool all = false;
     };
 
+    // The panel of a processor on the instrument's virtual ports, with a
+    // settings folder of its own. On screen (a display is needed) controls
+    // repaint when their value changes; off screen they only mark it. With
+    // the emulated instrument, it is on the far end of the ports.
     struct Rig
     {
-        // On screen (a display is needed) controls repaint when their value
-        // changes; off screen they only mark it.
-        explicit Rig (int style, bool onScreen = false, int width = 2426, int height = 500)
+        explicit Rig (int style, bool onScreen = false, bool withInstrument = false, int width = 2426, int height = 500)
+            : synth (withInstrument ? std::make_unique<EmulatedProphet6> (ports.platform, bench::instrumentOut, bench::instrumentIn)
+                                    : nullptr)
         {
             processor.getState().set_EditStyle (style);
             panel = std::make_unique<EditorPanel> (processor, resources);
@@ -92,15 +99,24 @@ namespace
             recorder->clear();
         }
 
+        bench::InstrumentPorts ports;
+        std::unique_ptr<EmulatedProphet6> synth;
         VantorAudioProcessor processor;
         StsResor resources;
         std::unique_ptr<EditorPanel> panel;
         RepaintRecorder* recorder = nullptr;
     };
 
-    bool haveDisplay()
+    // Why the panel cannot be put on a screen, or nothing when it can.
+    std::optional<std::string> noDisplay()
     {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+        if (std::getenv ("DISPLAY") == nullptr)
+            return "needs a display: DISPLAY is not set (run under Xvfb, e.g. DISPLAY=:n)";
+        if (windowManagerAtoms.display == nullptr)
+            return std::string ("needs a display: cannot open DISPLAY=") + std::getenv ("DISPLAY");
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return "needs a display: JUCE finds no screen on DISPLAY=" + std::string (std::getenv ("DISPLAY"));
+        return std::nullopt;
     }
 
     juce::Image canvasFor (const juce::Component& c)
@@ -112,6 +128,7 @@ namespace
 // Building the whole panel (22 sections, every control, the background picture).
 static void BM_PanelBuild (benchmark::State& s)
 {
+    bench::InstrumentPorts ports;
     VantorAudioProcessor processor;
     StsResor resources;
     processor.getState().set_EditStyle ((int) s.range (0));
@@ -145,8 +162,8 @@ BENCHMARK (BM_PanelFullRepaint)->Unit (benchmark::kMillisecond);
 // that is exactly its own bounds) and the time to show the value and repaint.
 static void BM_PanelOneKnobRepaint (benchmark::State& s)
 {
-    if (! haveDisplay())
-        return s.SkipWithError ("needs a display (DISPLAY=:n with Xvfb)");
+    if (const auto why = noDisplay())
+        return s.SkipWithError (why->c_str());
     Rig rig (1, true);
     auto image = canvasFor (*rig.panel);
     rig.paintFrame (image);
@@ -163,7 +180,13 @@ static void BM_PanelOneKnobRepaint (benchmark::State& s)
         const auto bounds = rig.recorder->areas.getBounds();
         area = (double) bounds.getWidth() * bounds.getHeight();
         onlyItsBounds = onlyItsBounds && ! rig.recorder->all && bounds == knobBounds;
+        const bool asked = area > 0 || rig.recorder->all;
         rig.paintFrame (image);
+        if (! asked)
+        {
+            s.SkipWithError ("the changed knob asked for no repaint");
+            break;
+        }
     }
     s.counters["area_px"] = area;
     s.counters["knob_px"] = (double) knobBounds.getWidth() * knobBounds.getHeight();
@@ -174,34 +197,34 @@ BENCHMARK (BM_PanelOneKnobRepaint)->Unit (benchmark::kMicrosecond);
 // 1,000 knob changes sent by the instrument within 100 ms, through the
 // virtual ports. The message thread runs as in the plug-in: its dispatch
 // loop (the processor's hand-off, the screen's painting) and, every 16 ms
-// frame, the update words shown on the panel. Reported: the message thread's
-// CPU time for the whole burst (the benchmark time), the wall time until the
-// last value is on screen, the frames, the largest number of repaint
-// requests one control made within a frame (the screen paints each asked
-// area once per frame, however often it was asked), the share of the panel
-// asked for per frame, and whether every control ended on the last value.
+// frame, the update words shown on the panel (a listener stands in for the
+// window: without one the state keeps no words). Reported: the message
+// thread's CPU time for the whole burst (the benchmark time), the wall time
+// until the last value is on screen, the frames, the largest number of
+// repaint requests one control made within a frame (the screen paints each
+// asked area once per frame, however often it was asked) and the share of
+// the panel asked for per frame. A burst whose last values are not all on
+// the panel within 10 s fails the benchmark: there is nothing to measure.
 static void BM_PanelNrpnBurst (benchmark::State& s)
 {
-    if (! haveDisplay())
-        return s.SkipWithError ("needs a display (DISPLAY=:n with Xvfb)");
+    if (const auto why = noDisplay())
+        return s.SkipWithError (why->c_str());
 
-    VirtualMidiPlatform platform;
-    platform.createInput ("Prophet 6 Out");
-    platform.createOutput ("Prophet 6 In");
-    EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
-    ScopedMidiPlatform installed { platform };
-    Rig rig (1, true);
+    Rig rig (1, true, true);
+    auto& synth = *rig.synth;
     auto& state = rig.processor.getState();
-    state.Activate_MIDI_IN (1);
-    state.takeUpdates();
+    if (const auto why = bench::openByName (state, bench::instrumentOut, {}); ! why.empty())
+        return s.SkipWithError (why.c_str());
+    const UpdateListener window { state };
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    state.takeUpdates();
 
     // Twenty knobs across the panel, each turned fifty times.
     const int knobs[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 18, 19, 20, 23, 24, 27, 28, 31 };
     constexpr int numChanges = 1000;
+    constexpr auto limit = std::chrono::seconds (10);
     int round = 0;
     double wallMs = 0, frames = 0, askedShare = 0, maxAsksPerControl = 0;
-    bool allLast = true;
 
     auto threadCpuMs = []
     {
@@ -216,15 +239,16 @@ static void BM_PanelNrpnBurst (benchmark::State& s)
         std::map<int, int> last;
         for (int i = 0; i < numChanges; ++i)
             last[knobs[i % 20]] = (i * 7 + round) % 61;
-        auto shownAll = [&]
+        auto numShown = [&]
         {
+            int n = 0;
             for (const auto& [p, v] : last)
-                if (rig.panel->getSection (state.params.groupOf (p))->findControl (p)->getValue() != v)
-                    return false;
-            return true;
+                n += rig.panel->getSection (state.params.groupOf (p))->findControl (p)->getValue() == v ? 1 : 0;
+            return n;
         };
 
         rig.recorder->clear();
+        std::atomic<bool> allSent { false };
         const auto cpuStart = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         std::thread instrument ([&]
@@ -234,18 +258,22 @@ static void BM_PanelNrpnBurst (benchmark::State& s)
                 synth.turnKnob (knobs[i % 20], (i * 7 + round) % 61);
                 std::this_thread::sleep_until (start + std::chrono::microseconds (100 * (i + 1)));
             }
+            allSent = true;
         });
 
-        int framesThisRun = 0;
+        int framesThisRun = 0, wordsShown = 0;
         double asked = 0;
         bool done = false;
-        while (! done && std::chrono::steady_clock::now() - start < std::chrono::seconds (10))
+        while (! done && std::chrono::steady_clock::now() - start < limit)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (16);
 
             for (const auto word : state.takeUpdates())
                 if ((word & 0xFF000000u) == UpdateWords::parameter)
+                {
                     rig.panel->UpdateControl ((int) ((word >> 8) & 0x7FFu), (int) (word & 0xFFu), false);
+                    ++wordsShown;
+                }
 
             std::map<std::tuple<int, int, int, int>, int> asksByArea;
             for (const auto& r : rig.recorder->asks)
@@ -256,20 +284,30 @@ static void BM_PanelNrpnBurst (benchmark::State& s)
                 asked += (double) r.getWidth() * r.getHeight();
             rig.recorder->clear();
             ++framesThisRun;
-            // Every change has been sent after 100 ms; from then on the last values are final.
-            done = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds (100) && shownAll();
+            // Once every change has been sent, the last values are final.
+            done = allSent && numShown() == (int) last.size();
         }
         wallMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
         instrument.join();
         s.SetIterationTime ((threadCpuMs() - cpuStart) / 1000.0);
+
+        if (! done)
+        {
+            const auto why = "burst " + std::to_string (round) + ": after " + std::to_string ((int) wallMs) + " ms "
+                             + std::to_string (numShown()) + " of " + std::to_string (last.size())
+                             + " knobs show their last value (" + std::to_string (wordsShown)
+                             + " parameter words reached the panel)";
+            s.SkipWithError (why.c_str());
+            break;
+        }
         frames = framesThisRun;
         askedShare = asked / ((double) framesThisRun * rig.panel->getWidth() * rig.panel->getHeight());
-        allLast = allLast && shownAll();
     }
+    if (s.error_occurred())
+        return;
     s.counters["wall_ms"] = wallMs;
     s.counters["frames"] = frames;
     s.counters["max_asks_per_control_frame"] = maxAsksPerControl;
     s.counters["asked_share"] = askedShare;
-    s.counters["ends_on_last_value"] = allLast ? 1 : 0;
 }
 BENCHMARK (BM_PanelNrpnBurst)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);

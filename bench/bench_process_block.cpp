@@ -15,9 +15,8 @@
 // benchmark's thread is JUCE's message thread, which the output treats as
 // the panel's (it wakes the sender for it).
 
+#include "bench/BenchPorts.h"
 #include "plugin/PluginProcessor.h"
-#include "state/VirtualMidiPlatform.h"
-#include "support/RecordingMidiPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -79,15 +79,9 @@ namespace
         Rig (double rate, int blockSize, bool playing, bool withMidi)
             : n (blockSize), sampleRate (rate), hostMidi (withMidi)
         {
-            platform.createOutput ("Prophet 6 In", [this] (const juce::MidiMessage& m)
-            {
-                if (m.isNoteOnOrOff())
-                    notesReceived.fetch_add (1, std::memory_order_relaxed);
-            });
-            MidiPlatform::install (&platform);
             processor = std::make_unique<VantorAudioProcessor>();
             auto& state = processor->getState();
-            state.midiOut->Activate_Port (1);
+            portProblem = bench::openByName (state, {});
             state.clockOn = true;
             transport.playing = playing;
             processor->setPlayHead (&transport);
@@ -102,7 +96,6 @@ namespace
             finish();
             processor->releaseResources();
             processor.reset();
-            MidiPlatform::install (nullptr);
         }
 
         void block (int index)
@@ -120,13 +113,18 @@ namespace
         }
 
         // Everything queued for the instrument has been sent.
-        void finish() { platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000); }
+        void finish() { ports.platform.findOutput (bench::instrumentIn)->waitUntilIdle (5000); }
 
         const int n;
         const double sampleRate;
         const bool hostMidi;
         std::atomic<long> notesReceived { 0 };
-        VirtualMidiPlatform platform;
+        bench::InstrumentPorts ports { [this] (const juce::MidiMessage& m)
+        {
+            if (m.isNoteOnOrOff())
+                notesReceived.fetch_add (1, std::memory_order_relaxed);
+        } };
+        std::string portProblem;   // empty when the output is open
         Transport transport;
         std::unique_ptr<VantorAudioProcessor> processor;
         juce::AudioBuffer<float> buffer;
@@ -137,6 +135,9 @@ namespace
 // Times blocks of the rig; the counters as described at the top.
 static void timeBlocks (benchmark::State& s, Rig& rig)
 {
+    if (! rig.portProblem.empty())
+        return s.SkipWithError (rig.portProblem.c_str());
+
     constexpr int burstBlocks = 64;   // 1024 notes and the clock: well within the output queue
     const int n = rig.n;
     const double rate = rig.sampleRate;
@@ -182,6 +183,12 @@ static void timeBlocks (benchmark::State& s, Rig& rig)
     audio.join();
     rig.finish();
 
+    // Blocks whose notes never reached the instrument were cheaper than real
+    // ones: the figures would be wrong.
+    const long lost = 16 * (long) s.iterations() - rig.notesReceived.load();
+    if (lost != 0)
+        return s.SkipWithError ((std::to_string (lost) + " notes passed through did not reach the instrument's port").c_str());
+
     std::sort (us.begin(), us.end());
     const double budgetUs = n / rate * 1.0e6;
     s.counters["median_us"] = us[us.size() / 2];
@@ -190,7 +197,7 @@ static void timeBlocks (benchmark::State& s, Rig& rig)
     s.counters["median_pct_of_budget"] = 100.0 * us[us.size() / 2] / budgetUs;
     s.counters["p99_pct_of_budget"] = 100.0 * us[std::min (us.size() - 1, us.size() * 99 / 100)] / budgetUs;
     s.counters["allocations_per_block"] = (double) totalAllocations / (double) s.iterations();
-    s.counters["notes_lost"] = (double) (16 * (long) s.iterations() - rig.notesReceived.load());
+    s.counters["notes_lost"] = (double) lost;
 }
 
 // As the plug-in starts: the host's MIDI passed through to the instrument,
@@ -217,6 +224,8 @@ BENCHMARK (BM_ProcessBlockWithMonitoring)->Args ({ 64, 96000 })->Iterations (200
 static void BM_ProcessBlockIdleAllocations (benchmark::State& s)
 {
     Rig rig (96000.0, 64, false, false);
+    if (! rig.portProblem.empty())
+        return s.SkipWithError (rig.portProblem.c_str());
     for (int i = 0; i < 10; ++i)
         rig.block (i);   // the first stopped block sends Stop and a song position
 

@@ -15,13 +15,13 @@
 // cross (500 requests and 500 dumps; one bank of dumps for the write), and
 // ratio = sim_ms / wire_ms, excess_ms = sim_ms - wire_ms.
 
-#include "state/MidiCntrState.h"
-#include "state/VirtualMidiPlatform.h"
+#include "bench/BenchPorts.h"
 #include "support/EmulatedProphet6.h"
-#include "support/RecordingMidiPlatform.h"
-#include "support/TempSettingsFolder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -31,22 +31,17 @@ namespace
     {
         FivePinLink()
         {
-            platform.createInput ("Prophet 6 Out");
-            platform.createOutput ("Prophet 6 In");
-            synth = std::make_unique<EmulatedProphet6> (platform, "Prophet 6 Out", "Prophet 6 In");
+            synth = std::make_unique<EmulatedProphet6> (ports.platform, bench::instrumentOut, bench::instrumentIn);
             synth->setClock (&clock);
             synth->setMidiCablePacing (true);
-            installed = std::make_unique<ScopedMidiPlatform> (platform);
             state = std::make_unique<MidiCntrState>();
             state->setTransferClock (&clock);
-            state->Activate_MIDI_IN (1);
-            state->midiOut->Activate_Port (1);
+            portProblem = bench::openByName (*state);
         }
 
         ~FivePinLink()
         {
             state.reset();
-            installed.reset();
             synth.reset();
         }
 
@@ -55,9 +50,9 @@ namespace
             for (;;)
             {
                 const int before = synth->getNumReceivedMessages() + synth->getNumReplies();
-                platform.findOutput ("Prophet 6 In")->waitUntilIdle (5000);
+                ports.platform.findOutput (bench::instrumentIn)->waitUntilIdle (5000);
                 synth->waitUntilIdleOrWaitingForClock (5000);
-                platform.findInput ("Prophet 6 Out")->waitUntilDelivered (5000);
+                ports.platform.findInput (bench::instrumentOut)->waitUntilDelivered (5000);
                 if (synth->getNumReceivedMessages() + synth->getNumReplies() == before)
                     return;
             }
@@ -76,12 +71,11 @@ namespace
             }
         }
 
-        TempSettingsFolder folder;
-        VirtualMidiPlatform platform;
+        bench::InstrumentPorts ports;
         ManualTransferClock clock;
         std::unique_ptr<EmulatedProphet6> synth;
-        std::unique_ptr<ScopedMidiPlatform> installed;
         std::unique_ptr<MidiCntrState> state;
+        std::string portProblem;   // empty when both ports are open
     };
 
     void report (benchmark::State& s, double simMs, double wireMs)
@@ -93,27 +87,43 @@ namespace
     }
 }
 
+// The error when the link cannot carry the run, else empty.
+static std::string openLink (std::unique_ptr<FivePinLink>& owned)
+{
+    owned = std::make_unique<FivePinLink>();
+    return owned->portProblem;
+}
+
 static void BM_ReceiveAllUserBanks_5Pin (benchmark::State& s)
 {
     double simMs = 0;
     for (auto _ : s)
     {
         s.PauseTiming();
-        auto owned = std::make_unique<FivePinLink>();
+        std::unique_ptr<FivePinLink> owned;
+        if (const auto why = openLink (owned); ! why.empty())
+        {
+            s.SkipWithError (why.c_str());
+            break;
+        }
         auto& link = *owned;
         s.ResumeTiming();
 
         const double start = link.clock.nowMs();
         link.state->Receive_All_User_Banks();
         simMs = link.runToEnd (start);
-        if (link.state->getTransferReport().done != 500)
-            s.SkipWithError ("not every program arrived");
+        if (const auto r = link.state->getTransferReport(); r.done != 500)
+        {
+            s.SkipWithError (("not every program arrived: " + std::to_string (r.done) + " of 500").c_str());
+            break;
+        }
 
         s.PauseTiming();
         owned.reset();
         s.ResumeTiming();
     }
-    report (s, simMs, 500 * (7 + 1178) * msPerByte);
+    if (! s.error_occurred())
+        report (s, simMs, 500 * (7 + 1178) * msPerByte);
 }
 BENCHMARK (BM_ReceiveAllUserBanks_5Pin)->Unit (benchmark::kMillisecond)->Iterations (3);
 
@@ -123,21 +133,30 @@ static void BM_VerifiedBankTransmission_5Pin (benchmark::State& s)
     for (auto _ : s)
     {
         s.PauseTiming();
-        auto owned = std::make_unique<FivePinLink>();
+        std::unique_ptr<FivePinLink> owned;
+        if (const auto why = openLink (owned); ! why.empty())
+        {
+            s.SkipWithError (why.c_str());
+            break;
+        }
         auto& link = *owned;
         s.ResumeTiming();
 
         const double start = link.clock.nowMs();
         link.state->Transmit_Bank_PRG (0, 3);
         simMs = link.runToEnd (start);
-        const auto r = link.state->getTransferReport();
-        if (! r.verified || r.done != 100)
-            s.SkipWithError ("not every program verified");
+        if (const auto r = link.state->getTransferReport(); ! r.verified || r.done != 100)
+        {
+            s.SkipWithError (("not every program verified: " + std::to_string (r.done) + " of 100"
+                              + (r.verified ? "" : ", not read back")).c_str());
+            break;
+        }
 
         s.PauseTiming();
         owned.reset();
         s.ResumeTiming();
     }
-    report (s, simMs, 100 * 1178 * msPerByte);
+    if (! s.error_occurred())
+        report (s, simMs, 100 * 1178 * msPerByte);
 }
 BENCHMARK (BM_VerifiedBankTransmission_5Pin)->Unit (benchmark::kMillisecond)->Iterations (3);

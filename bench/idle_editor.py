@@ -2,7 +2,9 @@
 """What an idle editor window costs: watches one X window for DURATION
 seconds and prints how often it is drawn (X damage events, grouped into
 paint passes), the pixels drawn, the areas that were drawn, and the CPU time
-the process's main (message) thread used meanwhile.
+the process's main (message) thread used meanwhile. Fails (exit status 1)
+when the window does not redraw once exposed afterwards: its paints would not
+be seen, and 0 paint passes would mean nothing.
 
     bench/idle_editor.py WINDOW_ID PID [DURATION]
 """
@@ -71,6 +73,23 @@ while time.monotonic() - start < duration:
     last = now
 cpu = main_thread_cpu_seconds() - cpu_start
 elapsed = time.monotonic() - start
+
+# The watch must be able to see a paint: ask the window to redraw itself (an
+# Expose of the whole window, as when it is uncovered) and wait for it.
+x11.XClearArea.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                           ctypes.c_uint, ctypes.c_uint, ctypes.c_int]
+x11.XClearArea(display, window, 0, 0, 0, 0, 1)
+x11.XFlush(display)
+seen, check_start = False, time.monotonic()
+while not seen and time.monotonic() - check_start < 5.0:
+    if not x11.XPending(display):
+        time.sleep(0.001)
+        continue
+    x11.XNextEvent(display, event)
+    seen = int.from_bytes(event.raw[0:4], "little") == event_base.value
+if not seen:
+    sys.exit("cannot measure: the window did not redraw within 5 s of being exposed, "
+             "so its paints are not seen (wrong window, or the application is stuck)")
 
 print(f"over {elapsed:.1f} s: {passes} paint passes ({passes / elapsed:.1f}/s), "
       f"{rectangles} rectangles, {pixels} pixels drawn ({pixels / elapsed:.0f}/s); "

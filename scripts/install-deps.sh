@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick python3 libxdamage1
     fonts-crosextra-carlito fonts-liberation2
     ardour lilv-utils
 )

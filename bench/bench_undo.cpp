@@ -3,7 +3,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "support/EmulatedProphet6.h"
-#include "support/TempSettingsFolder.h"
+#include "bench/BenchPorts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +20,12 @@ namespace
 
 static void BM_UndoRedoOfABankLoad (benchmark::State& run)
 {
-    TempSettingsFolder folder;
+    bench::InstrumentPorts ports;   // no real MIDI device, a fresh settings folder
     VantorAudioProcessor processor;
     auto& history = processor.getUndoHistory();
     loadBank (processor, 2, 1);
     if (! history.canUndo())
-        run.SkipWithError ("the bank load made no step");
+        return run.SkipWithError ("the bank load made no step");
 
     for (auto _ : run)
     {
@@ -37,7 +37,7 @@ BENCHMARK (BM_UndoRedoOfABankLoad)->Unit (benchmark::kMicrosecond);
 
 static void BM_HistoryMemory (benchmark::State& run)
 {
-    TempSettingsFolder folder;
+    bench::InstrumentPorts ports;   // no real MIDI device, a fresh settings folder
     VantorAudioProcessor processor;
     auto& history = processor.getUndoHistory();
     auto& state = processor.getState();
@@ -54,6 +54,8 @@ static void BM_HistoryMemory (benchmark::State& run)
         for (int k = 0; k < 20; ++k)
             loadBank (processor, k % 5, k + 2);
     }
+    if (history.getStack().totalBytes() > UndoStack::defaultMaxBytes)
+        run.SkipWithError ("the history holds more than its bound");
     run.counters["steps"] = (double) history.getStack().size();
     run.counters["bytes_held"] = (double) history.getStack().totalBytes();
     run.counters["limit_bytes"] = (double) UndoStack::defaultMaxBytes;

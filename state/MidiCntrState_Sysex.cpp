@@ -80,7 +80,9 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         if (message.size() < ProgramPacking::editBufferDumpSize)
             return;
 
-        editBuffer->Patch_Set (ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize));
+        const auto received = ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize);
+        archiveReceived (-1, -1, received);
+        editBuffer->Patch_Set (received);
         Internal_UpdInt (UpdateWords::wholeProgram);
         transfers->editBufferDumpArrived();
         return;
@@ -104,6 +106,7 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
 
     if (bankReceiveMode)
     {
+        archiveReceived (bank, program, record);
         banks[(size_t) bank]->SetData (program, record);
         markLibraryChanged();
 
@@ -146,6 +149,7 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
     // but does not replace the panel's (maybe edited) program.
     if (int expected = bank * 100 + program; lateReplySlot.compare_exchange_strong (expected, -1))
     {
+        archiveReceived (bank, program, record);
         banks[(size_t) bank]->SetData (program, record);
         markLibraryChanged();
         Internal_UpdInt (UpdateWords::bankContents);
@@ -155,6 +159,7 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
     // A single program: it becomes the current one, in its slot and on the panel.
     currentBank = bank;
     currentProgram = program;
+    archiveReceived (bank, program, record);
     banks[(size_t) bank]->SetData (program, record);
     markLibraryChanged();
     Internal_UpdInt (UpdateWords::bankContents);
@@ -214,7 +219,7 @@ int MidiCntrState::GetValue_Main (int position) const
 }
 
 void MidiCntrState::SEND_PROGRAM (bool enable, bool toBank, int bank, int program, const ByteArray& data,
-                                  bool sendA, bool sendB, bool updateEditor)
+                                  bool sendA, bool sendB, bool updateEditor, SlotCause cause)
 {
     if (! enable)
         return;
@@ -224,6 +229,9 @@ void MidiCntrState::SEND_PROGRAM (bool enable, bool toBank, int bank, int progra
         if (bank < 0 || bank >= numBanks)
             return;
 
+        archiveSlot (bank, program, data, cause);
+        if (cause == SlotCause::write)
+            archiveSeen (data, SourceKind::written, "written to slot " + slotText (bank * 100 + program), bank * 100 + program);
         banks[(size_t) bank]->SetData (program, data);
         markLibraryChanged();
         Internal_UpdInt (UpdateWords::bankContents);

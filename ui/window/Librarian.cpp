@@ -277,6 +277,9 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              Bank_Program factory ({});
+                              factory.PreloadFactoryData (set);
+                              l->state().archiveBank (bank, factory.GetBankData(), SlotCause::factoryRestore);
                               l->state().banks[(size_t) bank]->PreloadFactoryData (set);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -290,6 +293,9 @@ void Librarian::BankPresetsChosen (int id, int bank)
                       {
                           if (auto* l = self.get())
                           {
+                              Bank_Program basic ({});
+                              basic.InitializeMe (false);
+                              l->state().archiveBank (bank, basic.GetBankData(), SlotCause::initialise);
                               l->state().banks[(size_t) bank]->InitializeMe (false);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -461,6 +467,6 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // The slot and the panel hold the same record now; the instrument's slot
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
-    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
+    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true, SlotCause::write);
     return true;
 }

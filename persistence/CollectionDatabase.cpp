@@ -43,6 +43,8 @@ namespace
         "CREATE TABLE tags (program_id INTEGER NOT NULL, tag TEXT NOT NULL COLLATE NOCASE,"
         "  PRIMARY KEY (program_id, tag)) WITHOUT ROWID;"
         "CREATE INDEX tags_tag ON tags (tag, program_id);",
+        // 3: the search as one types reads names from a narrow index, in order.
+        "CREATE INDEX programs_live_name ON programs (deleted, name_key);",
     };
     static_assert (std::size (schemaSteps) == CollectionDatabase::schemaVersion);
 
@@ -140,7 +142,7 @@ bool CollectionDatabase::prepareConnection()
         mode.reset();
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
-    return db.exec ("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16000;") == SQLITE_OK;
+    return db.exec ("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16000; PRAGMA mmap_size=268435456;") == SQLITE_OK;
 }
 
 int CollectionDatabase::version()
@@ -405,11 +407,6 @@ CollectionPage CollectionDatabase::search (const CollectionQuery& q)
             s.bind (10 + i, utf8 (q.tags[i].trim()));
     };
 
-    auto count = db.prepare ("SELECT count(*) FROM programs p" + where);
-    bindAll (count);
-    if (count.step() == SQLITE_ROW)
-        page.total = (int) count.columnInt (0);
-
     const char* dir = q.descending ? " DESC" : "";
     std::string order;
     switch (q.order)
@@ -421,10 +418,29 @@ CollectionPage CollectionDatabase::search (const CollectionQuery& q)
         case CollectionQuery::Order::source: order = std::string ("p.source_kind") + dir + ", p.name_key, p.id"; break;
     }
 
-    auto rows = db.prepare (std::string ("SELECT ") + rowColumns + " FROM programs p" + where + " ORDER BY " + order
-                            + " LIMIT " + std::to_string (std::max (0, q.limit)) + " OFFSET " + std::to_string (std::max (0, q.offset)));
-    bindAll (rows);
-    page.rows = rowsOf (rows);
+    // One pass gives the order and the count: in name order it reads just
+    // the (deleted, name) index, which holds the ids. Only the rows of the
+    // page are read in full.
+    auto ids = db.prepare ("SELECT p.id FROM programs p" + where + " ORDER BY " + order);
+    bindAll (ids);
+    std::vector<std::int64_t> matching;
+    while (ids.step() == SQLITE_ROW)
+        matching.push_back (ids.columnInt (0));
+    page.total = (int) matching.size();
+
+    const auto first = std::min (matching.size(), (size_t) std::max (0, q.offset));
+    const auto last = std::min (matching.size(), first + (size_t) std::max (0, q.limit));
+    if (first == last)
+        return page;
+
+    auto row = db.prepare (std::string ("SELECT ") + rowColumns + " FROM programs p WHERE p.id = ?1");
+    for (auto i = first; i < last; ++i)
+    {
+        row.reset();
+        row.bind (1, matching[i]);
+        if (row.step() == SQLITE_ROW)
+            page.rows.push_back (readRow (row));
+    }
     return page;
 }
 

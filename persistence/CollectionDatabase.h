@@ -22,8 +22,8 @@ class CollectionDatabase
 public:
     enum class Role { writer, reader };
 
-    // 1: programs, records, sources. 2: tags.
-    static constexpr int schemaVersion = 2;
+    // 1: programs, records, sources. 2: tags. 3: an index for the search.
+    static constexpr int schemaVersion = 3;
     static constexpr const char* fileName = "Vantor Collection.db";
 
     // "Vantor Collection.db" in the settings folder.

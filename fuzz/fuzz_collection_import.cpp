@@ -116,11 +116,13 @@ namespace
                 file.create();
             else
                 file.replaceWithData (content.data(), content.size());
-            ++made;
+            // A name below a file of an earlier name makes nothing.
+            if (file.existsAsFile())
+                ++made;
         }
         const auto report = CollectionImport::importPath (writer(), root);
         checkReport (report);
-        check ((int) report.files.size() >= 0 && (made == 0 || ! report.files.empty()), "the folder's files are reported");
+        check ((int) report.files.size() == made, "every file of the folder is reported");
     }
 }
 

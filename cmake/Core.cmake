@@ -12,10 +12,22 @@ file(GLOB VANTOR_CORE_SOURCES CONFIGURE_DEPENDS
 # JUCE is not compiled again for the sanitizer run.
 set(VANTOR_ASAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
+# SQLite for the collection, from Debian's libsqlite3-dev: linked statically
+# into every executable (the standalone application, the tools, the tests and
+# benchmarks). Debian's libsqlite3.a is not position-independent code, so the
+# plug-in binaries (VST3 and LV2 are shared objects) cannot take it in and
+# link the system's libsqlite3.so.0 instead.
+find_path(VANTOR_SQLITE3_INCLUDE sqlite3.h REQUIRED)
+find_library(VANTOR_SQLITE3_STATIC NAMES libsqlite3.a REQUIRED)
+find_library(VANTOR_SQLITE3_SHARED NAMES libsqlite3.so sqlite3 REQUIRED)
+find_package(Threads REQUIRED)
+set(VANTOR_SQLITE3_LINK
+    "$<IF:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY;SHARED_LIBRARY>,${VANTOR_SQLITE3_SHARED},${VANTOR_SQLITE3_STATIC}>")
+
 function(vantor_add_core suffix)
     set(target vantor_core${suffix})
     add_library(${target} STATIC ${VANTOR_CORE_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${VANTOR_SQLITE3_INCLUDE})
     target_link_libraries(${target}
         PUBLIC
             vantor_juce_core
@@ -25,6 +37,10 @@ function(vantor_add_core suffix)
             juce::juce_data_structures
             juce::juce_audio_basics
             juce::juce_audio_devices
+            ${VANTOR_SQLITE3_LINK}
+            Threads::Threads
+            ${CMAKE_DL_LIBS}
+            m
         PRIVATE
             juce::juce_recommended_warning_flags)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -36,6 +36,7 @@ vantor_add_fuzzer(fuzz_sysex vantor_core_fuzz)
 vantor_add_fuzzer(fuzz_files vantor_core_fuzz)
 vantor_add_fuzzer(fuzz_chunks vantor_plugin_lib_fuzz)
 vantor_add_fuzzer(fuzz_host vantor_plugin_lib_fuzz)
+vantor_add_fuzzer(fuzz_collection_import vantor_core_fuzz)
 
 # The seed corpus generator: plain (uninstrumented) code, run by hand after a
 # change of an input format (fuzz/README.md).

@@ -16,7 +16,7 @@ fi
 build_dir=$(cd "$1" && pwd) || exit 2
 seconds=${2:-60}
 corpus_dir=$(cd "$(dirname "$0")/corpus" && pwd) || exit 2
-targets="fuzz_midi_input fuzz_sysex fuzz_files fuzz_chunks fuzz_host"
+targets="fuzz_midi_input fuzz_sysex fuzz_files fuzz_chunks fuzz_host fuzz_collection_import"
 
 for target in $targets; do
     if [ ! -x "$build_dir/$target" ]; then

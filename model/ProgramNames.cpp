@@ -55,3 +55,8 @@ juce::String seqMark (const ByteArray& bytes, std::size_t base, bool editBufferR
     }
 }
 }
+
+juce::String ProgramNames::slotText (int slot)
+{
+    return juce::String (slot >= 500 ? "F " : "U ") + juce::String (slot).paddedLeft ('0', 3);
+}

@@ -26,4 +26,7 @@ namespace ProgramNames
     // "S-16" / "S-32" from bytes 417 and 414; a bank slot needs byte 417 == 1,
     // the edit buffer any non-zero byte 417.
     juce::String seqMark (const ByteArray& bytes, std::size_t base, bool editBufferRule);
+
+    // A library slot (bank * 100 + program) as the screen writes it: "U 012", "F 512".
+    juce::String slotText (int slot);
 }

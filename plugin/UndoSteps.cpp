@@ -1,4 +1,5 @@
 #include "plugin/UndoSteps.h"
+#include "model/ProgramNames.h"
 
 std::size_t UndoStep::bytes() const
 {
@@ -59,7 +60,7 @@ void UndoStack::clear()
 
 juce::String UndoNames::slotLabel (int slot)
 {
-    return juce::String (slot >= 500 ? "F " : "U ") + juce::String (slot).paddedLeft ('0', 3);
+    return ProgramNames::slotText (slot);
 }
 
 juce::String UndoNames::bankLabel (int bank)

@@ -71,7 +71,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/vantor_stress_te
 echo "== Fuzz smoke: every target for 60 s"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_BUILD_FUZZ=ON \
     -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_BUILD_TESTS=OFF -DVANTOR_ASAN_TESTS=OFF > /dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_midi_input fuzz_sysex fuzz_files fuzz_chunks fuzz_host
+cmake --build build-fuzz -j "$jobs" --target fuzz_midi_input fuzz_sysex fuzz_files fuzz_chunks fuzz_host fuzz_collection_import
 bash fuzz/run_smoke.sh build-fuzz 60
 
 echo "== All tests passed"

@@ -61,6 +61,7 @@ void MidiCntrState::InitializeMe()
     }
 
     makeBanks();
+    makeCollectionArchive();
 
     editBuffer = std::make_unique<Bank_Program> ("Program Bank");
     editBuffer->InitializeMe (true);

@@ -2,6 +2,7 @@
 
 #include "model/DSIProgBank.h"
 #include "model/ObjProgramClass.h"
+#include "persistence/CollectionTypes.h"
 #include "persistence/LibraryAutosave.h"
 #include "persistence/SettingsFile.h"
 #include "state/MIDI_OUT_Control.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CollectionArchive;
 class HandlerComp;
 class SharedLibrary;
 
@@ -174,8 +176,10 @@ public:
     void Main_Dump (const ByteArray& message);
     void DeviceInq (const ByteArray& message);
     int GetValue_Main (int position) const;
+    // Into a slot (toBank), the slot's program goes into the collection
+    // first, as replaced by `cause`.
     void SEND_PROGRAM (bool enable, bool toBank, int bank, int program, const ByteArray& data,
-                       bool sendA, bool sendB, bool updateEditor);
+                       bool sendA, bool sendB, bool updateEditor, SlotCause cause = SlotCause::paste);
     void TransmitBuffer();
 
     // Bank transfers: receptions are driven by the replies, transmissions by
@@ -258,6 +262,23 @@ public:
     // Slots another process had changed too when this process last saved
     // (this save won), for the screen.
     std::vector<int> getLibraryConflicts() const;
+
+    //==============================================================================
+    // The collection (state/MidiCntrState_Archive.cpp): the program a library
+    // slot held before anything replaced it, and every program received,
+    // loaded or written. Each call copies and hands over (any thread); the
+    // writing runs on the collection's own thread.
+    void archiveSlot (int bank, int program, const ByteArray& incoming, SlotCause cause);
+    // Before a whole bank becomes `incoming` (102,400 bytes).
+    void archiveBank (int bank, const ByteArray& incoming, SlotCause cause);
+    // A received program: into slot bank/program (which it replaces), or
+    // with bank < 0 the edit buffer.
+    void archiveReceived (int bank, int program, const ByteArray& record);
+    void archiveSeen (const ByteArray& record, SourceKind kind, const juce::String& origin, int slot = -1);
+    void archiveSeen (std::vector<ByteArray> records, SourceKind kind, const juce::String& origin);
+    CollectionArchive& collection() { return *archive; }
+    // The collection's message for the user (its file was moved aside), once.
+    juce::String takeCollectionMessage();
 
     //==============================================================================
     // Window and panel metrics of the two edit styles (state/MidiCntrState_WINSET.cpp),
@@ -436,4 +457,6 @@ private:
     std::unique_ptr<MidiInputPort> inputPort, controllerPort;
     std::atomic<bool> inputOpen { false }, controllerOpen { false };
     BankTransmitTimer bankTransmitTimer { *this };
+    std::shared_ptr<CollectionArchive> archive;   // shared: its type stays out of this header
+    void makeCollectionArchive();
 };

@@ -2,6 +2,7 @@
 // parameter block and bank transfers.
 
 #include "state/MidiCntrState.h"
+#include "model/ProgramNames.h"
 
 #include "model/DSIProgram.h"
 #include "model/ProgramPacking.h"
@@ -94,7 +95,9 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
         if (! transfers->takesEditBufferDump())
             return;
 
-        editBuffer->Patch_Set (ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize));
+        const auto received = ProgramPacking::unpack (message.data() + 4, ProgramPacking::packedSize);
+        archiveReceived (-1, -1, received);
+        editBuffer->Patch_Set (received);
         Internal_UpdInt (UpdateWords::wholeProgram);
         transfers->editBufferDumpArrived();
         return;
@@ -120,6 +123,7 @@ void MidiCntrState::Rec_Sound_Dump (const ByteArray& message)
     // A single program: it becomes the current one, in its slot and on the panel.
     currentBank = bank;
     currentProgram = program;
+    archiveReceived (bank, program, record);
     banks[(size_t) bank]->SetData (program, record);
     markLibraryChanged();
     Internal_UpdInt (UpdateWords::bankContents);
@@ -179,7 +183,7 @@ int MidiCntrState::GetValue_Main (int position) const
 }
 
 void MidiCntrState::SEND_PROGRAM (bool enable, bool toBank, int bank, int program, const ByteArray& data,
-                                  bool sendA, bool sendB, bool updateEditor)
+                                  bool sendA, bool sendB, bool updateEditor, SlotCause cause)
 {
     if (! enable)
         return;
@@ -189,6 +193,9 @@ void MidiCntrState::SEND_PROGRAM (bool enable, bool toBank, int bank, int progra
         if (bank < 0 || bank >= numBanks)
             return;
 
+        archiveSlot (bank, program, data, cause);
+        if (cause == SlotCause::write)
+            archiveSeen (data, SourceKind::written, "written to slot " + ProgramNames::slotText (bank * 100 + program), bank * 100 + program);
         banks[(size_t) bank]->SetData (program, data);
         markLibraryChanged();
         Internal_UpdInt (UpdateWords::bankContents);

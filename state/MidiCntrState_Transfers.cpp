@@ -48,6 +48,7 @@ std::unique_ptr<TransferSupervisor> MidiCntrState::makeTransferSupervisor()
 
     h.storeProgram = [this] (int bank, int program, const ByteArray& record, bool show)
     {
+        archiveReceived (bank, program, record);
         banks[(size_t) bank]->SetData (program, record);
         markLibraryChanged();
         if (show)

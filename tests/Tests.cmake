@@ -14,11 +14,18 @@ if(NOT VANTOR_BUILD_PLUGIN)
     list(FILTER VANTOR_TEST_SOURCES EXCLUDE REGEX "test_plugin_hosting[^/]*\\.cpp$")
 endif()
 
+# A second process for the collection's tests (two writers at once, a kill
+# during an import).
+add_executable(vantor_collection_tool tests/tools/collection_tool.cpp)
+target_link_libraries(vantor_collection_tool PRIVATE vantor_core)
+
 function(vantor_add_tests suffix)
     set(target vantor_tests${suffix})
     add_executable(${target} ${VANTOR_TEST_SOURCES})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} vantor_lib_commands${suffix} GTest::gtest GTest::gmock)
+    add_dependencies(${target} vantor_collection_tool)
+    target_compile_definitions(${target} PRIVATE "VANTOR_COLLECTION_TOOL=\"$<TARGET_FILE:vantor_collection_tool>\"")
     target_compile_definitions(${target} PRIVATE
         "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
         "VANTOR_BINARY_DIR=\"${PROJECT_BINARY_DIR}\""

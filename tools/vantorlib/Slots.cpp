@@ -1,4 +1,5 @@
 #include "tools/vantorlib/Slots.h"
+#include "model/ProgramNames.h"
 
 #include <cctype>
 #include <cstdio>
@@ -87,9 +88,7 @@ std::string bankProblem (const std::string& text)
 
 std::string slotText (int slot)
 {
-    char buffer[8];
-    std::snprintf (buffer, sizeof (buffer), "%c %03d", slot >= firstFactorySlot ? 'F' : 'U', slot % 1000);
-    return buffer;
+    return ProgramNames::slotText (slot).toStdString();
 }
 
 std::string bankText (int bank)

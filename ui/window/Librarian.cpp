@@ -333,6 +333,9 @@ void Librarian::BankPresetsChosen (int id, int bank)
                           {
                               const UndoHistory::LibraryChange step (l->history(), "Load Factory Set into " + UndoNames::bankLabel (bank),
                                                                      UndoHistory::bankSlots (bank));
+                              Bank_Program factory ({});
+                              factory.PreloadFactoryData (set);
+                              l->state().archiveBank (bank, factory.GetBankData(), SlotCause::factoryRestore);
                               l->state().banks[(size_t) bank]->PreloadFactoryData (set);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -348,6 +351,9 @@ void Librarian::BankPresetsChosen (int id, int bank)
                           {
                               const UndoHistory::LibraryChange step (l->history(), "Initialize " + UndoNames::bankLabel (bank),
                                                                      UndoHistory::bankSlots (bank));
+                              Bank_Program basic ({});
+                              basic.InitializeMe (false);
+                              l->state().archiveBank (bank, basic.GetBankData(), SlotCause::initialise);
                               l->state().banks[(size_t) bank]->InitializeMe (false);
                               l->libraryChanged();
                               l->host.repopulateBankGrid();
@@ -528,8 +534,8 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // The slot and the panel hold the same record now; the instrument's slot
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
-    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
     // The rename and the new slot of the edit buffer belong to this step.
     history().resyncEditBuffer();
+    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true, SlotCause::write);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Bytes.h"
 #include "model/DSIProgram.h"
+#include "persistence/CollectionTypes.h"
 #include "plugin/UndoHistory.h"
 #include "ui/window/FileDialogs.h"
 #include "ui/window/LibrarianMenus.h"
@@ -164,8 +165,8 @@ public:
     // The same loads for a file that is already chosen (drag and drop).
     // Each says why when the file holds no program and changes nothing.
     void loadProgramFileIntoEditBuffer (const juce::File& file);
-    void loadProgramFileIntoSlot (const juce::File& file, int bank, int program);
-    void loadBankFileIntoBank (const juce::File& file, int bank);
+    void loadProgramFileIntoSlot (const juce::File& file, int bank, int program, SlotCause cause = SlotCause::load);
+    void loadBankFileIntoBank (const juce::File& file, int bank, SlotCause cause = SlotCause::load);
 
     // Drag and drop from the desktop. Onto the bank browser: a program file
     // lands on the row under the pointer (program < 0: none, the drop is

@@ -129,10 +129,11 @@ void Librarian::loadProgramFileIntoEditBuffer (const juce::File& file)
     }
 
     history().nameNextEditBufferStep ("Load Program File");
+    state().archiveSeen (fm.loadedProgram->data, SourceKind::loaded, file.getFullPathName());
     state().SEND_PROGRAM (true, false, 0, 0, fm.loadedProgram->data, true, true, true);
 }
 
-void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int program)
+void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int program, SlotCause cause)
 {
     endCompare();
     if (! validSlot (bank, program))
@@ -149,10 +150,11 @@ void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int p
     // program. The bank-contents word repaints the grid.
     const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
                                            { bank * 100 + program }, state().midiOut->isOpen());
-    state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false);
+    state().archiveSeen (fm.loadedProgram->data, SourceKind::loaded, file.getFullPathName());
+    state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false, cause);
 }
 
-void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)
+void Librarian::loadBankFileIntoBank (const juce::File& file, int bank, SlotCause cause)
 {
     endCompare();
     if (bank < 0 || bank >= MidiCntrState::numBanks)
@@ -173,13 +175,25 @@ void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)
     juce::WeakReference<Librarian> self (this);
     host.confirm ("Load the " + juce::String (count) + (count == 1 ? " program" : " programs") + " of \"" + file.getFileName()
                       + "\" into bank " + range + "? This replaces " + replaced + ".",
-                  [self, bank, dumps = fm.fileBytes]
+                  [self, bank, cause, path = file.getFullPathName(), dumps = fm.fileBytes]
                   {
                       if (auto* l = self.get())
                       {
                           const UndoHistory::LibraryChange step (l->history(), "Load Bank File into " + UndoNames::bankLabel (bank),
                                                                  UndoHistory::bankSlots (bank));
-                          l->state().banks[(size_t) bank]->AddPBankPackedData (dumps);
+                          auto& target = *l->state().banks[(size_t) bank];
+                          Bank_Program incoming (target.getName());
+                          incoming.InitializeMe (false);
+                          const auto before = target.GetBankData();
+                          for (int p = 0; p < Bank_Program::numPrograms; ++p)
+                              incoming.SetData (p, target.GetData (p));
+                          const int taken = incoming.AddPBankPackedData (dumps);
+                          std::vector<ByteArray> loaded;
+                          for (int p = 0; p < taken; ++p)
+                              loaded.push_back (incoming.GetData (p));
+                          l->state().archiveSeen (std::move (loaded), SourceKind::loaded, path);
+                          l->state().archiveBank (bank, incoming.GetBankData(), cause);
+                          target.AddPBankPackedData (dumps);
                           l->libraryChanged();
                           if (l->host.getBankGrid().shown)
                               l->host.repopulateBankGrid();
@@ -218,7 +232,7 @@ void Librarian::filesDroppedOnBankBrowser (const juce::StringArray& files, const
         if (where.bankShown < 0)
             host.showMessage ("Drop a bank file onto a bank: the browser shows a category now.");
         else
-            loadBankFileIntoBank (file, where.bankShown);
+            loadBankFileIntoBank (file, where.bankShown, SlotCause::drop);
         return;
     }
 
@@ -228,7 +242,7 @@ void Librarian::filesDroppedOnBankBrowser (const juce::StringArray& files, const
         return;
     }
 
-    loadProgramFileIntoSlot (file, where.rowBank, where.rowProgram);
+    loadProgramFileIntoSlot (file, where.rowBank, where.rowProgram, SlotCause::drop);
 }
 
 void Librarian::filesDroppedOnPanel (const juce::StringArray& files)

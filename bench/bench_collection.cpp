@@ -1,0 +1,181 @@
+// The collection: importing 1,000 files of 10,000 programs, searching as one
+// types over 100,000 programs, and what archiving a replaced slot costs the
+// message thread.
+
+#include "persistence/CollectionArchive.h"
+#include "persistence/CollectionDatabase.h"
+#include "persistence/CollectionImport.h"
+#include "persistence/CollectionWriter.h"
+#include "state/MidiCntrState.h"
+#include "support/CollectionFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    double ms (Clock::duration d) { return std::chrono::duration<double, std::milli> (d).count(); }
+
+    double percentile (std::vector<double> v, double p)
+    {
+        std::sort (v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min (v.size() - 1, (size_t) (p * (double) (v.size() - 1) + 0.5))];
+    }
+
+    juce::File scratch (const char* name)
+    {
+        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-bench-collection").getChildFile (name);
+        f.deleteRecursively();
+        f.createDirectory();
+        return f;
+    }
+
+    int commitsOf (sqlite3* db);
+}
+
+// 1,000 bank files of 10 programs each, imported into a new collection.
+static void BM_CollectionImport1000Files (benchmark::State& state)
+{
+    const auto root = scratch ("import");
+    const auto files = root.getChildFile ("files");
+    collectionfiles::writeFolder (files, 1000, 10, 0);
+
+    double worst = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto dbFile = root.getChildFile ("c.db");
+        for (const auto* suffix : { "", "-wal", "-shm" })
+            root.getChildFile (juce::String ("c.db") + suffix).deleteFile();
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        CollectionWriter writer (dbFile);
+        // Commits counted on the writer's own connection.
+        writer.run ([] (CollectionDatabase& db) { return commitsOf (db.connection().handle()); }).get();
+        const auto report = CollectionImport::importPath (writer, files);
+        const int commits = writer.run ([] (CollectionDatabase& db) { return commitsOf (db.connection().handle()); }).get();
+        const auto elapsed = ms (Clock::now() - start);
+        worst = std::max (worst, elapsed);
+
+        if (report.imported != 10000 || report.files.size() != 1000u)
+        {
+            state.SkipWithError (("imported " + std::to_string (report.imported) + " programs from "
+                                  + std::to_string (report.files.size()) + " files, not 10,000 from 1,000").c_str());
+            return;
+        }
+        state.counters["commits_per_file"] = commits / 1000.0;
+        if (commits > 1000)
+            state.SkipWithError (("more than one transaction per file: " + std::to_string (commits)).c_str());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["limit_ms"] = 3000;
+    if (worst >= 3000)
+        state.SkipWithError (("an import took " + std::to_string (worst) + " ms, over 3,000 ms").c_str());
+    root.deleteRecursively();
+}
+BENCHMARK (BM_CollectionImport1000Files)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+
+namespace
+{
+    int commitsOf (sqlite3* db)
+    {
+        // A commit hook that counts; installed on first call, read after.
+        static std::map<sqlite3*, int> counts;
+        if (counts.find (db) == counts.end())
+        {
+            counts[db] = 0;
+            sqlite3_commit_hook (db, [] (void* c) { ++*static_cast<int*> (c); return 0; }, &counts[db]);
+        }
+        return counts[db];
+    }
+}
+
+// Typing a name into the search over 100,000 programs: every keystroke's
+// query (count and the first page of 100 rows), timed one by one.
+static void BM_CollectionSearchKeystroke (benchmark::State& state)
+{
+    const auto root = scratch ("search");
+    const auto dbFile = root.getChildFile ("c.db");
+    {
+        CollectionDatabase db (dbFile);
+        const char* words[] = { "Brass", "Pad", "Lead", "Bass", "Strings", "Sync", "Poly", "Sweep", "Bell", "Keys" };
+        db.inTransaction ([&]
+        {
+            for (int i = 0; i < 100000; ++i)
+                db.add (collectionfiles::program (i, juce::String (words[i % 10]) + " " + juce::String (i / 10)),
+                        { SourceKind::imported, "bench", -1, 1000 + i });
+            return true;
+        });
+        if (db.programCount() != 100000)
+        {
+            state.SkipWithError ("the collection did not take 100,000 programs");
+            return;
+        }
+    }
+
+    CollectionDatabase reader (dbFile, CollectionDatabase::Role::reader);
+    const juce::StringArray typed { "s", "sw", "swe", "swee", "sweep", "sweep ", "sweep 1", "sweep 12", "", "b", "br", "bra", "bras", "brass" };
+    std::vector<double> times;
+    int rows = 0;
+    for (auto _ : state)
+    {
+        for (const auto& text : typed)
+        {
+            CollectionQuery q;
+            q.text = text;
+            const auto start = Clock::now();
+            const auto page = reader.search (q);
+            times.push_back (ms (Clock::now() - start));
+            rows += (int) page.rows.size();
+            benchmark::DoNotOptimize (page);
+        }
+    }
+    const auto median = percentile (times, 0.5), p99 = percentile (times, 0.99);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["limit_ms"] = 5;
+    if (rows == 0)
+        state.SkipWithError ("the searches found nothing");
+    else if (median >= 5 || p99 >= 5)
+        state.SkipWithError (("a keystroke's search took " + std::to_string (median) + " ms median, " + std::to_string (p99) + " ms p99; the limit is 5 ms").c_str());
+    root.deleteRecursively();
+}
+BENCHMARK (BM_CollectionSearchKeystroke)->Unit (benchmark::kMillisecond)->Iterations (20)->UseRealTime();
+
+// A paste into a slot: what the message thread spends handing the replaced
+// program to the collection (the write runs on the writer's thread).
+static void BM_CollectionArchiveReplacedSlot (benchmark::State& state)
+{
+    MidiCntrState controller;
+    std::vector<double> times;
+    int n = 0;
+    for (auto _ : state)
+    {
+        const auto incoming = collectionfiles::program (n++);
+        const auto start = Clock::now();
+        controller.archiveSlot (2, 7, incoming, SlotCause::paste);
+        times.push_back (ms (Clock::now() - start));
+        state.PauseTiming();
+        controller.banks[2]->SetData (7, incoming);
+        if (n % 64 == 0)
+            controller.collection().writer().waitUntilIdle();   // keep the queue short, as a user's pace would
+        state.ResumeTiming();
+    }
+    controller.collection().writer().waitUntilIdle();
+    const auto median = percentile (times, 0.5), p99 = percentile (times, 0.99);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["limit_ms"] = 0.2;
+    CollectionDatabase reader (CollectionDatabase::defaultFile(), CollectionDatabase::Role::reader);
+    if (reader.historyOfSlot (207).empty())
+        state.SkipWithError ("nothing reached the collection");
+    else if (median >= 0.2 || p99 >= 0.2)
+        state.SkipWithError (("archiving a slot cost the caller " + std::to_string (median) + " ms median, " + std::to_string (p99) + " ms p99; the limit is 0.2 ms").c_str());
+}
+BENCHMARK (BM_CollectionArchiveReplacedSlot)->Iterations (2000)->UseRealTime();

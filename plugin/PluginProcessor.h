@@ -117,6 +117,9 @@ private:
     // echo must not write the previous program's value into the new one.
     std::unique_ptr<std::atomic<float>[]> noticeValue;
     std::unique_ptr<std::atomic<bool>[]> noticeEchoDue;
+    // The count of whole-program changes (the state's) at a state restore
+    // that the host reads back itself: no notice for it.
+    std::atomic<std::uint32_t> changeReadBackByHost { 0 };
     std::vector<std::uint16_t> pendingGestureEnds;
     QZ_MidiClock midiClock;
     juce::MidiBuffer clockBuffer;

@@ -237,7 +237,10 @@ void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 {
     if (source == &controllerState.editBufferChanged)
     {
-        notifyHostOfAllValues();
+        // Change messages coalesce: the notice is left out only when the
+        // latest change is a restore the host reads back.
+        if (controllerState.wholeProgramChanges.load() != changeReadBackByHost.load())
+            notifyHostOfAllValues();
         return;
     }
 

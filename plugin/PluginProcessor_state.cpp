@@ -71,7 +71,16 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     controllerState.hostProgram = slot;
     controllerState.editBuffer->Patch_Set (ByteArray (edit + 25, edit + 25 + record));
+
+    const auto before = controllerState.wholeProgramChanges.load();
     controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
+
+    // A VST3 host reads every value back after restoring a state (it hands
+    // the state to the edit controller too); a notice of the restored values
+    // would only come back as edits, late enough to overwrite what the host
+    // writes next. Only when no other whole-program change slipped in.
+    if (wrapperType == wrapperType_VST3 && controllerState.wholeProgramChanges.load() == before + 1)
+        changeReadBackByHost.store (before + 1);
 }
 
 void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

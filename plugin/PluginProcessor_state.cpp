@@ -79,8 +79,14 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // the state to the edit controller too); a notice of the restored values
     // would only come back as edits, late enough to overwrite what the host
     // writes next. Only when no other whole-program change slipped in.
+    // The restored values are the host's start: an earlier notice coming
+    // back is no echo now (JUCE's host hands its pending edits over before
+    // restoring), and the host's writes of those values must apply.
     if (wrapperType == wrapperType_VST3 && controllerState.wholeProgramChanges.load() == before + 1)
+    {
         changeReadBackByHost.store (before + 1);
+        forgetNotices();
+    }
 }
 
 void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -478,6 +478,36 @@ TEST_F (AutomationWithInstrument, TheEchoOfAWholeProgramNoticeDoesNotOverwriteTh
     EXPECT_TRUE (std::any_of (received.begin(), received.end(), isNrpnController)) << "the host's write did not reach the instrument";
 }
 
+TEST_F (AutomationWithInstrument, ANoticeComingBackAfterTheHostsOwnWriteAndANewProgramIsNoWrite)
+{
+    // JUCE's host hands an edit that came off its message thread (as every
+    // notice from a Linux plug-in does) to the plug-in at its next timer
+    // tick, even after a value it wrote itself since. Here that order is
+    // forced: program 7's notice, the host's write, program 8, then the echo.
+    const auto params = processor.getParameters();
+    const int fineHost = 5;
+    const int fine = state.params.paramOfHostIndex (fineHost);
+    const int sevenFine = state.editBuffer->GetData (7)[(size_t) fine], eightFine = state.editBuffer->GetData (8)[(size_t) fine];
+    ASSERT_NE (sevenFine, eightFine);
+
+    processor.setCurrentProgram (7);
+    ASSERT_TRUE (waitFor ([&] { return ! host.eventsOf (fineHost).empty(); })) << "no notice for program 7";
+    const float noticeOfSeven = host.eventsOf (fineHost).back().value;
+    ASSERT_EQ (noticeOfSeven, (float) sevenFine / 254.0f);
+
+    const int written = sevenFine == 3 || eightFine == 3 ? 4 : 3;
+    params[(size_t) fineHost]->setValue ((float) written / 254.0f);
+    ASSERT_EQ (state.Program_Param_Get (fine), written);
+
+    processor.setCurrentProgram (8);
+    params[(size_t) fineHost]->setValue (noticeOfSeven);
+    EXPECT_EQ (state.Program_Param_Get (fine), eightFine) << "program 7's notice came back into program 8";
+
+    // It comes back once; the same value again is the host's own.
+    params[(size_t) fineHost]->setValue (noticeOfSeven);
+    EXPECT_EQ (state.Program_Param_Get (fine), sevenFine);
+}
+
 //==============================================================================
 namespace
 {

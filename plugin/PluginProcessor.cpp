@@ -17,9 +17,8 @@ VantorAudioProcessor::VantorAudioProcessor()
 
     numHostParams = controllerState.params.numHostParams();
     gestureOpen.assign ((size_t) numHostParams + 1, false);
-    // Value-initialised: 0 and false.
-    noticeValue = std::make_unique<std::atomic<float>[]> ((size_t) numHostParams);
-    noticeEchoDue = std::make_unique<std::atomic<bool>[]> ((size_t) numHostParams);
+    notices = std::make_unique<std::atomic<std::uint64_t>[]> ((size_t) numHostParams);
+    forgetNotices();
 
     for (int i = 0; i < numHostParams; ++i)
     {

@@ -118,11 +118,23 @@ private:
     std::vector<bool> gestureOpen;
 
     // The value each host parameter was last told in a whole-program notice,
-    // until the host's next write to it. A VST3 host feeds such a notice back
-    // as an edit, which can arrive after the next program was selected: that
-    // echo must not write the previous program's value into the new one.
-    std::unique_ptr<std::atomic<float>[]> noticeValue;
-    std::unique_ptr<std::atomic<bool>[]> noticeEchoDue;
+    // with the count of whole-program changes (the state's) that it showed,
+    // in one word so that both are read together. A VST3 host feeds a notice
+    // back as an edit, which can arrive after the next program was selected,
+    // and with JUCE's host even after values the host wrote itself since:
+    // that echo must not write the previous program's value into the new one.
+    struct Notice
+    {
+        float value;
+        std::uint32_t wholeProgramChange;
+    };
+    static std::uint64_t pack (Notice);
+    static Notice unpack (std::uint64_t);
+    std::unique_ptr<std::atomic<std::uint64_t>[]> notices;
+    void forgetNotices();
+    // The count of whole-program changes (the state's) at a state restore
+    // that the host reads back itself: no notice for it.
+    std::atomic<std::uint32_t> changeReadBackByHost { 0 };
     std::vector<std::uint16_t> pendingGestureEnds;
     QZ_MidiClock midiClock;
     juce::MidiBuffer clockBuffer;

@@ -6,6 +6,8 @@
 #include "state/HandlerComp.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace
 {
@@ -115,9 +117,12 @@ void VantorAudioProcessor::setHostParameter (int hostIndex, float normalised)
     if (hostIndex < 0 || hostIndex >= numHostParams)
         return;
 
-    // The host's first write after a notice, carrying the notice's value, is
-    // the notice coming back: the edit buffer may hold another program now.
-    if (noticeEchoDue[(size_t) hostIndex].exchange (false) && normalised == noticeValue[(size_t) hostIndex].load())
+    // A write carrying the value of a notice that showed an earlier program
+    // is that notice coming back, once: a later one is the host's own again.
+    auto& notice = notices[(size_t) hostIndex];
+    auto told = notice.load();
+    if (const auto n = unpack (told); normalised == n.value && n.wholeProgramChange != controllerState.wholeProgramChanges.load()
+                                      && notice.compare_exchange_strong (told, pack ({ std::nanf (""), 0 })))
         return;
 
     const auto& params = controllerState.params;
@@ -232,6 +237,8 @@ void VantorAudioProcessor::notifyHostOfAllValues()
     // Sequencer play is not part of the program and keeps its value; a host
     // that echoed it back would send it to the instrument again.
     const int seqPlayHost = controllerState.params.hostOfParamIndex (ObjProgramClass::seqPlayParam);
+    // Read before the values: a change in the middle brings another notice.
+    const auto shown = controllerState.wholeProgramChanges.load();
 
     for (int h = 0; h < numHostParams; ++h)
     {
@@ -239,17 +246,36 @@ void VantorAudioProcessor::notifyHostOfAllValues()
             continue;
 
         const float value = hostParameters[(size_t) h]->getValue();
-        noticeValue[(size_t) h].store (value);
-        noticeEchoDue[(size_t) h].store (true);
+        notices[(size_t) h].store (pack ({ value, shown }));
         hostParameters[(size_t) h]->sendValueChangedMessageToListeners (value);
     }
+}
+
+std::uint64_t VantorAudioProcessor::pack (Notice n)
+{
+    return ((std::uint64_t) std::bit_cast<std::uint32_t> (n.value) << 32) | n.wholeProgramChange;
+}
+
+VantorAudioProcessor::Notice VantorAudioProcessor::unpack (std::uint64_t word)
+{
+    return { std::bit_cast<float> ((std::uint32_t) (word >> 32)), (std::uint32_t) word };
+}
+
+void VantorAudioProcessor::forgetNotices()
+{
+    // NaN: no write carries it.
+    for (int h = 0; h < numHostParams; ++h)
+        notices[(size_t) h].store (pack ({ std::nanf (""), 0 }));
 }
 
 void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &controllerState.editBufferChanged)
     {
-        notifyHostOfAllValues();
+        // Change messages coalesce: the notice is left out only when the
+        // latest change is a restore the host reads back.
+        if (controllerState.wholeProgramChanges.load() != changeReadBackByHost.load())
+            notifyHostOfAllValues();
         if (! programCompare.ownChange())
             undoHistory.editBufferReplaced();
         return;

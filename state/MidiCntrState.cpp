@@ -108,7 +108,10 @@ namespace
 void MidiCntrState::Internal_UpdInt (std::uint32_t word)
 {
     if (word == UpdateWords::wholeProgram)
+    {
+        ++wholeProgramChanges;
         editBufferChanged.sendChangeMessage();
+    }
 
     for (auto* batch = openBatch; batch != nullptr; batch = batch->outer)
         if (batch->holding && &batch->state == this)

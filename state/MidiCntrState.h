@@ -148,6 +148,9 @@ public:
     // Told (asynchronously, on the message thread) whenever the whole edit
     // buffer changed, so the host can be given every parameter's new value.
     juce::ChangeBroadcaster editBufferChanged;
+    // Counts those changes (any thread), so a listener can tell which ones a
+    // coalesced change message stands for.
+    std::atomic<std::uint32_t> wholeProgramChanges { 0 };
 
     // Queues a change from the instrument for the host (message thread).
     void Par_ValueChanged (int index, int value);

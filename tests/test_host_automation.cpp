@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -475,3 +477,150 @@ TEST_F (AutomationWithInstrument, TheEchoOfAWholeProgramNoticeDoesNotOverwriteTh
     const auto received = synth.getReceivedMessages();
     EXPECT_TRUE (std::any_of (received.begin(), received.end(), isNrpnController)) << "the host's write did not reach the instrument";
 }
+
+TEST_F (AutomationWithInstrument, ANoticeComingBackAfterTheHostsOwnWriteAndANewProgramIsNoWrite)
+{
+    // JUCE's host hands an edit that came off its message thread (as every
+    // notice from a Linux plug-in does) to the plug-in at its next timer
+    // tick, even after a value it wrote itself since. Here that order is
+    // forced: program 7's notice, the host's write, program 8, then the echo.
+    const auto params = processor.getParameters();
+    const int fineHost = 5;
+    const int fine = state.params.paramOfHostIndex (fineHost);
+    const int sevenFine = state.editBuffer->GetData (7)[(size_t) fine], eightFine = state.editBuffer->GetData (8)[(size_t) fine];
+    ASSERT_NE (sevenFine, eightFine);
+
+    processor.setCurrentProgram (7);
+    ASSERT_TRUE (waitFor ([&] { return ! host.eventsOf (fineHost).empty(); })) << "no notice for program 7";
+    const float noticeOfSeven = host.eventsOf (fineHost).back().value;
+    ASSERT_EQ (noticeOfSeven, (float) sevenFine / 254.0f);
+
+    const int written = sevenFine == 3 || eightFine == 3 ? 4 : 3;
+    params[(size_t) fineHost]->setValue ((float) written / 254.0f);
+    ASSERT_EQ (state.Program_Param_Get (fine), written);
+
+    processor.setCurrentProgram (8);
+    params[(size_t) fineHost]->setValue (noticeOfSeven);
+    EXPECT_EQ (state.Program_Param_Get (fine), eightFine) << "program 7's notice came back into program 8";
+
+    // It comes back once; the same value again is the host's own.
+    params[(size_t) fineHost]->setValue (noticeOfSeven);
+    EXPECT_EQ (state.Program_Param_Get (fine), sevenFine);
+}
+
+//==============================================================================
+namespace
+{
+    // Creates the next processor as a given plug-in format would.
+    struct NextProcessorType
+    {
+        explicit NextProcessorType (juce::AudioProcessor::WrapperType type) { juce::AudioProcessor::setTypeOfNextNewPlugin (type); }
+    };
+
+    // A processor as one plug-in format creates it, with a host listening.
+    class RestoreInFormat : public ::testing::TestWithParam<juce::AudioProcessor::WrapperType>
+    {
+    protected:
+        RestoreInFormat()
+        {
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+            processor.addListener (&host);
+        }
+
+        ~RestoreInFormat() override { processor.removeListener (&host); }
+
+        // Until every change message and notice posted so far has run.
+        void drainMessages()
+        {
+            auto done = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([done] { *done = true; });
+            ASSERT_TRUE (waitFor ([done] { return done->load(); }));
+        }
+
+        // A saved state whose edit buffer holds other values than now.
+        juce::MemoryBlock stateWithOtherValues()
+        {
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+            auto* shown = static_cast<std::uint8_t*> (saved.getData()) + VantorAudioProcessor::programListSize + 25;
+            shown[cutoffParam] = (std::uint8_t) (shown[cutoffParam] == 20 ? 30 : 20);
+            shown[finePar] = (std::uint8_t) (shown[finePar] == 200 ? 210 : 200);
+            return saved;
+        }
+
+        static constexpr int finePar = 2, fineHost = 5;
+
+        TempSettingsFolder folder;
+        RecordingMidiPlatform platform;
+        ScopedMidiPlatform installed { platform };
+        NextProcessorType type { GetParam() };
+        VantorAudioProcessor processor;
+        MidiCntrState& state = processor.getState();
+        HostListener host;
+    };
+
+    std::string wrapperLabel (const ::testing::TestParamInfo<juce::AudioProcessor::WrapperType>& info)
+    {
+        return juce::String (juce::AudioProcessor::getWrapperTypeDescription (info.param)).removeCharacters (" ").toStdString();
+    }
+}
+
+using RestoreReadBackByTheHost = RestoreInFormat;
+using RestoreToldToTheHost = RestoreInFormat;
+
+// A VST3 host reads every value back after it restored a state. A notice of
+// the restored values would come back as edits, and JUCE's host (an edit
+// reported off its message thread) hands that echo to the plug-in at its next
+// timer tick, after a value the host wrote in between: the restored value
+// would replace the host's. Here that order is forced: restore, whatever
+// reaches the host, the host's write, then the echo of all it heard.
+TEST_P (RestoreReadBackByTheHost, TheHostsNextWriteSticks)
+{
+    const auto params = processor.getParameters();
+    const auto restored = stateWithOtherValues();
+    const auto restoredFine = static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar];
+    drainMessages();
+    host.clear();
+
+    processor.setStateInformation (restored.getData(), (int) restored.getSize());
+    drainMessages();
+    const auto heard = host.events();
+
+    params[(size_t) cutoffHost]->setValue (100.0f / 164.0f);
+    for (const auto& e : heard)
+        if (e.kind == HostListener::Kind::value)
+            params[(size_t) e.index]->setValue (e.value);
+
+    EXPECT_EQ (state.Program_Param_Get (cutoffParam), 100) << "the host's write was overwritten";
+    EXPECT_EQ (state.Program_Param_Get (finePar), restoredFine) << "the restored value did not stay";
+    EXPECT_TRUE (heard.empty()) << heard.size() << " events reached the host after its own restore";
+}
+
+// Where the host does not read back, or another whole program came after the
+// restore, the host is told every value that the edit buffer now holds.
+TEST_P (RestoreToldToTheHost, TheHostHearsEveryValue)
+{
+    const auto params = processor.getParameters();
+    const auto restored = stateWithOtherValues();
+    drainMessages();
+    host.clear();
+
+    processor.setStateInformation (restored.getData(), (int) restored.getSize());
+    if (GetParam() == juce::AudioProcessor::wrapperType_VST3)
+        processor.setCurrentProgram (7);
+
+    const auto told = [&] (int h) {
+        const auto events = host.eventsOf (h);
+        return ! events.empty() && events.back().kind == HostListener::Kind::value && events.back().value == params[(size_t) h]->getValue();
+    };
+    ASSERT_TRUE (waitFor ([&] { return told (cutoffHost) && told (fineHost); })) << "the host was not told the new values";
+    if (GetParam() != juce::AudioProcessor::wrapperType_VST3)
+        EXPECT_EQ (state.Program_Param_Get (finePar), static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RestoreReadBackByTheHost, ::testing::Values (juce::AudioProcessor::wrapperType_VST3), wrapperLabel);
+INSTANTIATE_TEST_SUITE_P (Formats, RestoreToldToTheHost,
+                          ::testing::Values (juce::AudioProcessor::wrapperType_VST3, // followed by a program change
+                                             juce::AudioProcessor::wrapperType_LV2,
+                                             juce::AudioProcessor::wrapperType_Standalone),
+                          wrapperLabel);

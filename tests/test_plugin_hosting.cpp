@@ -230,7 +230,8 @@ namespace
             settle (plugin());
 
             plugin().setCurrentProgram (h);
-            settleUntil (plugin(), [&] { return params[5]->getValue() != moved; });
+            // The host hears the values one after another: all of them, not FINE alone.
+            settleUntil (plugin(), [&] { return params[5]->getValue() != moved && showsProgramValues (params, recordOf (factory, p)); });
 
             EXPECT_EQ (plugin().getCurrentProgram(), h);
             expectProgramValues (params, recordOf (factory, p), "host program " + juce::String (h) + " " + plugin().getProgramName (h));
@@ -307,8 +308,13 @@ namespace
             const int h = step % numPrograms;
             const int before = fineOfB();
             b.instance->setCurrentProgram (h);
-            // Every restored program has its own FINE value.
-            settleUntil (*b.instance, [&] { return fineOfB() != before; });
+            // Every restored program has its own FINE value. The host hears
+            // the values one after another: FINE comes early, so the wait is
+            // for all of the program it names.
+            settleUntil (*b.instance, [&] {
+                const int shown = fineOfB();
+                return shown != before && shown >= 0 && shown < numPrograms && showsProgramValues (paramsB, programs + shown * recordSize);
+            });
 
             const int p = fineOfB();
             ASSERT_TRUE (p >= 0 && p < numPrograms) << "host program " << h << " shows FINE " << p;

@@ -125,20 +125,9 @@ TEST_P (HostingSweepReadBack, EveryParameterReadsBackEachStepWithItsText)
             // panel holds its state, and the host reads it as stopped.
             return hp.param == seqPlayParam ? 0 : (int) std::lround ((double) x * hp.maximum);
         };
-        const auto allReadBack = [&] {
-            for (int h = 1; h < numHostParams; ++h)
-                if (std::abs (params[(size_t) h]->getValue() - (float) storedValue (h) / (float) hostParams[(size_t) h].maximum) > 1.0e-5f)
-                    return false;
-            return true;
-        };
-
-        // On a loaded machine the host's read-back can trail: give it time.
+        // The host writes to the plug-in at once and reads back at once: no
+        // waiting. A restore sends no notice of its own to come back later.
         makeHostReadBack();
-        for (int attempt = 0; attempt < 50 && ! allReadBack(); ++attempt)
-        {
-            settle (plugin());
-            makeHostReadBack();
-        }
 
         for (int h = 1; h < numHostParams; ++h)
         {

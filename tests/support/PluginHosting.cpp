@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -183,6 +184,17 @@ namespace hosting
             if (all[i]->getName (1024) == hostParams[0].name)
                 return { all.begin() + i, all.begin() + i + numHostParams };
         return {};
+    }
+
+    bool showsProgramValues (const std::vector<juce::AudioProcessorParameter*>& params, const std::uint8_t* bytes)
+    {
+        for (int h = 0; h < numHostParams; ++h)
+        {
+            const auto& hp = hostParams[(size_t) h];
+            if (hp.param < programNoParam && std::abs (params[(size_t) h]->getValue() - expectedValue (hp, bytes[hp.param])) > 1.0e-5f)
+                return false;
+        }
+        return true;
     }
 
     void expectProgramValues (const std::vector<juce::AudioProcessorParameter*>& params,

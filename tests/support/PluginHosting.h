@@ -106,6 +106,8 @@ namespace hosting
     // for the given program bytes.
     void expectProgramValues (const std::vector<juce::AudioProcessorParameter*>& params,
                               const std::uint8_t* bytes, const juce::String& what);
+    // Whether the host reads all of them so (a condition to wait for).
+    bool showsProgramValues (const std::vector<juce::AudioProcessorParameter*>& params, const std::uint8_t* bytes);
 
     //==============================================================================
     // The host's state blob carries our own chunk in a format of its own: a

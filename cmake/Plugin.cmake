@@ -46,6 +46,10 @@ if(VANTOR_VST2_SDK)
     list(APPEND VANTOR_FORMATS VST)
 endif()
 
+# The tests' sanitizer build of the plug-in (tests/Tests.cmake) takes its own
+# URI from this one.
+set(VANTOR_LV2_URI "https://vantor-audio.com/lv2/prophet6vantor")
+
 juce_add_plugin(VantorPlugin
     PRODUCT_NAME "Prophet 6 Vantor"
     COMPANY_NAME "Vantor"
@@ -65,13 +69,13 @@ juce_add_plugin(VantorPlugin
     VST3_CATEGORIES Instrument Synth
     AU_MAIN_TYPE kAudioUnitType_MusicDevice
     VST2_CATEGORY kPlugCategSynth
-    LV2URI "https://vantor-audio.com/lv2/prophet6vantor"
+    LV2URI "${VANTOR_LV2_URI}"
     FORMATS ${VANTOR_FORMATS})
 
 # Debian's JUCE ignores the LV2URI argument; without this the manifest names
 # the plug-in by a file URI that no host can instantiate.
 target_compile_definitions(VantorPlugin PUBLIC
-    "JucePlugin_LV2URI=\"https://vantor-audio.com/lv2/prophet6vantor\""
+    "JucePlugin_LV2URI=\"${VANTOR_LV2_URI}\""
     # Replacing a VST 2 plug-in needs the VST 2 SDK's headers.
     JUCE_VST3_CAN_REPLACE_VST2=$<IF:$<BOOL:${VANTOR_VST2_SDK}>,1,0>)
 

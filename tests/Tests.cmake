@@ -45,6 +45,7 @@ function(vantor_add_tests suffix)
     if(VANTOR_BUILD_PLUGIN)
         add_dependencies(${target} VantorPlugin_VST3 VantorPlugin_LV2)
         target_compile_definitions(${target} PRIVATE
+            "VANTOR_LV2_URI=\"${VANTOR_LV2_URI}\""
             "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
             "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
     endif()
@@ -83,14 +84,27 @@ add_test(NAME layers.check_names_upward_includes
 # classes with their editors on screen, and the standalone application's
 # screenshots. tests/xvfb/run.sh starts a private X server of its own.
 if(VANTOR_BUILD_PLUGIN)
-    add_executable(vantor_xvfb_tests tests/xvfb/test_editor_windows.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
-    target_include_directories(vantor_xvfb_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(vantor_xvfb_tests PRIVATE vantor_plugin_lib GTest::gtest)
-    add_dependencies(vantor_xvfb_tests VantorPlugin_VST3 VantorPlugin_LV2 VantorPlugin_Standalone)
-    target_compile_definitions(vantor_xvfb_tests PRIVATE
-        "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
-        "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
-        "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:VantorPlugin_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+    function(vantor_add_xvfb_tests suffix plugin lv2_uri)
+        set(target vantor_xvfb_tests${suffix})
+        add_executable(${target} tests/xvfb/test_editor_windows.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+        target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} GTest::gtest)
+        add_dependencies(${target} ${plugin}_VST3 ${plugin}_LV2)
+        target_compile_definitions(${target} PRIVATE
+            "VANTOR_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
+            "VANTOR_LV2_URI=\"${lv2_uri}\""
+            "VANTOR_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:${plugin}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+            "VANTOR_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:${plugin}_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
+        if(suffix STREQUAL "_asan")
+            target_sources(${target} PRIVATE tests/support/SanitizerDefaults.cpp)
+            target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})
+            # The runtime must be in the host before it loads the instrumented bundles.
+            target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        endif()
+    endfunction()
+
+    vantor_add_xvfb_tests("" VantorPlugin "${VANTOR_LV2_URI}")
+    add_dependencies(vantor_xvfb_tests VantorPlugin_Standalone)
     add_test(NAME xvfb.editor_windows
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
     set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
@@ -101,4 +115,56 @@ if(VANTOR_BUILD_PLUGIN)
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/check_lv2info.sh ${PROJECT_BINARY_DIR})
     add_test(NAME lv2.lv2info_refuses_damage
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/lv2/test_check_lv2info.sh ${PROJECT_BINARY_DIR})
+
+    # The same editor windows with our plug-in code under AddressSanitizer and
+    # UndefinedBehaviorSanitizer: a second plug-in (VST3 and LV2 only) from
+    # vantor_plugin_lib_asan, hosted by an instrumented test program. It has a
+    # name, plug-in code and LV2 URI of its own, so no host can take it for
+    # the real one, and it is never installed; Ardour and pluginval test
+    # VantorPlugin's bundles by their paths.
+    if(VANTOR_ASAN_TESTS)
+        set(VANTOR_ASAN_LV2_URI "${VANTOR_LV2_URI}-asan")
+        juce_add_plugin(VantorPluginAsan
+            PRODUCT_NAME "Prophet 6 Vantor ASan"
+            COMPANY_NAME "Vantor"
+            COMPANY_EMAIL "mailto:support@vantor-audio.com"
+            COMPANY_WEBSITE "https://vantor-audio.com"
+            VERSION ${PROJECT_VERSION}
+            PLUGIN_MANUFACTURER_CODE Vntr
+            PLUGIN_CODE Ph6A
+            IS_SYNTH TRUE
+            NEEDS_MIDI_INPUT TRUE
+            NEEDS_MIDI_OUTPUT TRUE
+            IS_MIDI_EFFECT FALSE
+            EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+            COPY_PLUGIN_AFTER_BUILD FALSE
+            VST3_CATEGORIES Instrument Synth
+            LV2URI "${VANTOR_ASAN_LV2_URI}"
+            FORMATS VST3 LV2)
+        target_compile_definitions(VantorPluginAsan PUBLIC
+            "JucePlugin_LV2URI=\"${VANTOR_ASAN_LV2_URI}\""
+            JUCE_VST3_CAN_REPLACE_VST2=0)
+        # JUCE's format wrappers stay uninstrumented, as its modules do.
+        target_sources(VantorPluginAsan PRIVATE plugin/PluginEntry.cpp)
+        target_link_libraries(VantorPluginAsan
+            PRIVATE
+                vantor_plugin_lib_asan
+                juce::juce_recommended_warning_flags)
+        foreach(format VST3 LV2)
+            target_link_options(VantorPluginAsan_${format} PRIVATE -fsanitize=address,undefined)
+        endforeach()
+
+        # JUCE writes an LV2 bundle's manifest by loading the binary into its
+        # helper program; an instrumented binary loads only into a process
+        # that starts with the sanitizer runtime ("ASan runtime does not come
+        # first in initial library list"), so the helper links it. It loads
+        # the uninstrumented LV2 just as well and writes the same files.
+        target_link_options(juce_lv2_helper PRIVATE -fsanitize=address,undefined)
+
+        vantor_add_xvfb_tests("_asan" VantorPluginAsan "${VANTOR_ASAN_LV2_URI}")
+        # The hosted editors only: the standalone screenshots are not repeated.
+        add_test(NAME asan.xvfb.editor_windows
+                 COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR} asan)
+        set_tests_properties(asan.xvfb.editor_windows PROPERTIES TIMEOUT 600)
+    endif()
 endif()

@@ -119,6 +119,19 @@ namespace hosting
 #endif
     }
 
+    namespace
+    {
+        // The URI of the bundle built with this test program.
+        juce::String lv2Uri()
+        {
+#ifdef VANTOR_LV2_URI
+            return VANTOR_LV2_URI;
+#else
+            return {};
+#endif
+        }
+    }
+
     HostedPlugin loadPlugin (Format which, double sampleRate, int blockSize)
     {
         HostedPlugin hosted;
@@ -137,7 +150,7 @@ namespace hosting
             const juce::FileSearchPath path (juce::File (bundle).getParentDirectory().getFullPathName());
             // The world also knows the plug-ins installed on the machine: take ours.
             for (const auto& uri : hosted.format->searchPathsForPlugins (path, true, false))
-                if (uri == "https://vantor-audio.com/lv2/prophet6vantor")
+                if (uri == lv2Uri())
                     hosted.format->findAllTypesForFile (found, uri);
         }
 

@@ -3,13 +3,23 @@
 # (vantor_xvfb_tests), then the standalone application's screenshots of both
 # edit styles against tests/snapshots/standalone_<style>.png (tolerance in
 # tests/xvfb/shots.sh). VANTOR_APPROVE=1 makes the new screenshots the
-# references.
+# references. With "asan" after the build directory it runs only the hosted
+# editors, those of the sanitizer build (vantor_xvfb_tests_asan).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?build directory}" && pwd)"
+variant="${2:-}"
 
 source "$root/tests/xvfb/xserver.sh"
 start_xvfb
+
+if [ "$variant" = asan ]; then
+    "$build/vantor_xvfb_tests_asan"
+    exit 0
+elif [ -n "$variant" ]; then
+    echo "unknown variant '$variant' (only 'asan')" >&2
+    exit 2
+fi
 
 "$build/vantor_xvfb_tests"
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -41,6 +42,26 @@ namespace
                     inner->setSize (hostEditor.getWidth(), hostEditor.getHeight());
     }
 
+    // The LV2 host's inner level (a desktop window) first, as the host itself
+    // releases them, then the embeddings inside the editor.
+    void forEachEmbedding (juce::Component& hostEditor, const std::function<void (juce::XEmbedComponent&)>& f)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* inner = dynamic_cast<juce::XEmbedComponent*> (desktop.getComponent (i)))
+                f (*inner);
+
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* embedded = dynamic_cast<juce::XEmbedComponent*> (child))
+                    f (*embedded);
+                visit (*child);
+            }
+        };
+        visit (hostEditor);
+    }
+
     // A host window around an editor, as a DAW would show it.
     struct HostWindow : juce::DocumentWindow
     {
@@ -51,6 +72,20 @@ namespace
             setContentOwned (e, true);
             setResizable (e->isResizable(), false);
             setVisible (true);
+        }
+
+        // JUCE's XEmbed host (both formats use it) answers a ConfigureNotify
+        // of its embedded window with a callAsync holding a raw pointer to
+        // itself: closing the window before that ran crashes the host, and a
+        // loaded machine delivers such events at any time. With its clients
+        // released the host takes no more events; a message of our own, posted
+        // behind what it already posted, runs only after all of that.
+        ~HostWindow() override
+        {
+            forEachEmbedding (editor, [] (juce::XEmbedComponent& e) { e.removeClient(); });
+            auto drained = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([drained] { *drained = true; });
+            EXPECT_TRUE (waitFor ([&] { return *drained; }, paintTimeoutMs)) << "host messages drained";
         }
 
         // Runs the message loop until the condition holds, keeping the
@@ -91,11 +126,6 @@ namespace
     constexpr int paintedColours = 40;
 
     // Waits until the editor's panel is on screen; the last count seen.
-    // JUCE's XEmbed host answers a resize of its embedded window with a
-    // callAsync holding a raw pointer to itself: closing the window before it
-    // ran would crash the host. Once the panel is seen, every resize event
-    // the X server made so far has been sent to us; the closing pump lets the
-    // host read them and run what they posted.
     int waitForPaintedPanel (HostWindow& window)
     {
         int colours = 0;
@@ -103,7 +133,6 @@ namespace
             colours = coloursOnScreen (window.editor);
             return colours > paintedColours;
         });
-        pump (50);
         return colours;
     }
 

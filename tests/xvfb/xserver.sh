@@ -1,21 +1,30 @@
 # Sourced: start_xvfb starts a private X server on a free display, exports
 # DISPLAY and stops the server when the calling script exits.
 start_xvfb() {
-    local n
-    for n in $(seq 99 160); do
-        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-            Xvfb ":${n}" -screen 0 2560x1440x24 -nolisten tcp -noreset > /dev/null 2>&1 &
-            XVFB_PID=$!
-            trap 'kill "$XVFB_PID" 2> /dev/null || true' EXIT
-            local i
-            for i in $(seq 1 100); do
-                if [ -e "/tmp/.X11-unix/X${n}" ]; then
-                    export DISPLAY=":${n}"
-                    # No window manager runs here, so the atoms JUCE only
-                    # looks up (window state, type, protocols...) do not exist
-                    # and it would send requests naming atom 0: make them
-                    # (names only; no property is set). -noreset keeps them.
-                    python3 - <<'PY'
+    # The server picks a free display itself (-displayfd) and writes its
+    # number once it takes connections: scripts started at the same moment
+    # get displays of their own. Choosing a number here by looking for lock
+    # files let two servers race for one display, and the loser's script went
+    # on with the winner's server until that one exited.
+    local fifo n
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp -noreset 3> "$fifo" > /dev/null 2>&1 &
+    XVFB_PID=$!
+    trap 'kill "$XVFB_PID" 2> /dev/null || true' EXIT
+    # Returns when the server wrote its number, or at end of file if it died.
+    read -r n < "$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$n" ]; then
+        echo "no display could be started" >&2
+        return 1
+    fi
+    export DISPLAY=":${n}"
+    # No window manager runs here, so the atoms JUCE only looks up (window
+    # state, type, protocols...) do not exist and it would send requests
+    # naming atom 0: make them (names only; no property is set). -noreset
+    # keeps them.
+    python3 - <<'PY'
 import ctypes, ctypes.util
 x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -29,15 +38,4 @@ for name in ("WM_PROTOCOLS WM_TAKE_FOCUS WM_DELETE_WINDOW _NET_WM_PING WM_CHANGE
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 x11.XCloseDisplay(display)
 PY
-                    return 0
-                fi
-                if ! kill -0 "$XVFB_PID" 2> /dev/null; then
-                    break   # taken by a server that started at the same time: try the next
-                fi
-                sleep 0.1
-            done
-        fi
-    done
-    echo "no display could be started" >&2
-    return 1
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace
@@ -82,6 +83,7 @@ SharedLibrary::SharedLibrary (const juce::File& dataFile)
         banks[(size_t) j + 5]->PreloadFactoryData (j);
     }
 
+    lastSeenStamp = stampOfFile();
     lastSeenFile = readFile (file);
     if (lastSeenFile.getSize() > smallestLibraryFile)
         for (int j = 0; j < numBanks; ++j)
@@ -155,6 +157,7 @@ SharedLibrary::SaveResult SharedLibrary::save()
 
         const auto onDisk = readFile (file);
         const bool changedElsewhere = ! sameContent (onDisk, lastSeenFile);
+        lastSeenStamp = stampOfFile();
         if (changedElsewhere)
         {
             const auto mine = imageOfBanks();
@@ -184,6 +187,7 @@ SharedLibrary::SaveResult SharedLibrary::save()
         result.written = writeFileSafely (file, content.getData(), content.getSize());
         if (result.written)
         {
+            lastSeenStamp = stampOfFile();
             lastSeenFile = content;
             base.assign (static_cast<const std::uint8_t*> (content.getData()) + DataContainer::markerSize,
                          static_cast<const std::uint8_t*> (content.getData()) + DataContainer::markerSize + bankBytes * (size_t) numBanks);
@@ -200,4 +204,69 @@ SharedLibrary::SaveResult SharedLibrary::save()
         changed (nullptr);
 
     return result;
+}
+
+//==============================================================================
+SharedLibrary::Stamp SharedLibrary::stampOfFile() const
+{
+    // The file system's own time (JUCE's is whole seconds here, too coarse for
+    // two saves in a row); a save renames a new file over the old one, which
+    // gives it a time of its own.
+    std::error_code error;
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    const auto modified = std::filesystem::last_write_time (path, error);
+    if (error)
+        return {};
+    const auto size = std::filesystem::file_size (path, error);
+    if (error)
+        return {};
+    return { (juce::int64) modified.time_since_epoch().count(), (juce::int64) size };
+}
+
+std::vector<int> SharedLibrary::takeChangesFromFile()
+{
+    std::vector<int> taken;
+    bool changesHere = false;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        if (stampOfFile() == lastSeenStamp)
+            return {};
+
+        changesHere = imageOfBanks() != base;
+        if (! changesHere)
+        {
+            juce::InterProcessLock otherProcesses (interProcessLockName (file));
+            const bool turnTaken = otherProcesses.enter (5000);
+            lastSeenStamp = stampOfFile();
+            const auto onDisk = readFile (file);
+            if (turnTaken)
+                otherProcesses.exit();
+
+            if (! sameContent (onDisk, lastSeenFile))
+            {
+                for (int j = 0; j < numBanks; ++j)
+                    for (int p = 0; p < programsPerBank; ++p)
+                    {
+                        const auto* theirs = recordInFile (onDisk, j, p);
+                        const auto at = ((size_t) j * programsPerBank + (size_t) p) * recordSize;
+                        if (theirs == nullptr || std::memcmp (theirs, base.data() + at, recordSize) == 0)
+                            continue;
+                        banks[(size_t) j]->SetData (p, ByteArray (theirs, theirs + recordSize));
+                        // Only the slots taken move the base: a change made here
+                        // meanwhile (a MIDI input) stays a change of this process.
+                        std::memcpy (base.data() + at, theirs, recordSize);
+                        taken.push_back (j * 100 + p);
+                    }
+                lastSeenFile = onDisk;
+            }
+        }
+    }
+
+    // Changes on both sides: the merge of a save, which also writes the result.
+    if (changesHere)
+        return save().takenFromFile;
+
+    if (! taken.empty())
+        changed (nullptr);
+    return taken;
 }

@@ -50,6 +50,13 @@ public:
     // change is in the next save).
     SaveResult save();
 
+    // Takes in what another process changed in the file since this process
+    // last read or wrote it (a cheap look at the file's time and size first).
+    // Slots changed here meanwhile are kept: with such changes the file is
+    // merged and written as by save(). The slots taken from the file; the
+    // listeners hear of them.
+    std::vector<int> takeChangesFromFile();
+
     std::vector<int> lastConflicts() const;
     const juce::File& getFile() const { return file; }
 
@@ -65,6 +72,13 @@ private:
     // banks as they were then.
     juce::MemoryBlock lastSeenFile;
     ByteArray base;
+    struct Stamp
+    {
+        juce::int64 modified = 0, size = -1;
+        bool operator== (const Stamp&) const = default;
+    };
+    Stamp lastSeenStamp;
+    Stamp stampOfFile() const;
 
     mutable std::mutex lock;   // save, listeners, conflicts
     struct Listener { int id; const void* owner; std::function<void()> call; };

@@ -1,6 +1,7 @@
 #include "state/MidiCntrState.h"
 
 #include "persistence/FileMan.h"
+#include "persistence/LibraryFileWatch.h"
 #include "persistence/SharedLibrary.h"
 #include "state/HandlerComp.h"
 #include "state/PluginHostType.h"
@@ -24,6 +25,7 @@ MidiCntrState::~MidiCntrState()
 
     ReadWriteIni (1);
     SaveAllData();
+    libraryFileWatch.reset();
     library->removeListener (libraryListener);
     midiOut.reset();
     banks.clear();
@@ -82,6 +84,7 @@ void MidiCntrState::makeBanks()
     library = SharedLibrary::forFile (FileMan::DataFile());
     banks = library->banks;
     libraryListener = library->addListener (this, [this] { Internal_UpdInt (UpdateWords::bankContents); });
+    libraryFileWatch = std::make_unique<LibraryFileWatch> (library);
 }
 
 //==============================================================================

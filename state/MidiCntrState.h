@@ -23,6 +23,7 @@
 class CollectionArchive;
 class HandlerComp;
 class SharedLibrary;
+class LibraryFileWatch;
 
 // The hub of one plug-in instance: the parameter table, the ten banks and the
 // edit buffer, the settings, the queue of MIDI bound for the host and the
@@ -449,6 +450,7 @@ private:
     LibraryAutosave libraryAutosave;
     std::shared_ptr<SharedLibrary> library;
     int libraryListener = 0;
+    std::unique_ptr<LibraryFileWatch> libraryFileWatch;
 
     // NRPN send cache: the check, the send and the update are one step.
     juce::CriticalSection nrpnLock;

@@ -7,6 +7,7 @@
 #include "state/MidiCntrState.h"
 #include "support/Bytes.h"
 #include "support/TempSettingsFolder.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ TEST (SharedLibrary, TwoProcessesChangingDifferentSlotsBothKeepTheirChanges)
     EXPECT_EQ (otherProcess.banks[1]->GetData (1), ours);
     EXPECT_EQ (recordInFile (folder.dataFile(), 101), ours);
     EXPECT_EQ (recordInFile (folder.dataFile(), 202), theirs);
+}
+
+// Another process (another host, vantor-lib) saves: an open editor shows its
+// slots within about a second, without a save of its own; with unsaved
+// changes of its own, both sides' changes end up in the file.
+TEST (SharedLibrary, AnotherProcesssSaveIsTakenInWhileTheEditorIsOpen)
+{
+    TempSettingsFolder folder;
+    MidiCntrState state;
+    Listening editor { state };
+    state.SaveAllData();
+    SharedLibrary otherProcess (folder.dataFile());
+
+    const auto theirs = testbytes::random (1024, 31);
+    otherProcess.banks[2]->SetData (2, theirs);
+    ASSERT_TRUE (otherProcess.save().written);
+    const auto fileAfterTheirSave = FileMan::OpenFileI (folder.dataFile());
+
+    state.takeUpdates();
+    EXPECT_TRUE (waitFor ([&] { return state.banks[2]->GetData (2) == theirs; }, 10000)) << "the watch took the slot in";
+    EXPECT_TRUE (contains (state.takeUpdates(), UpdateWords::bankContents));
+    EXPECT_EQ (FileMan::OpenFileI (folder.dataFile()), fileAfterTheirSave) << "nothing to merge: nothing written";
+
+    // Changes on both sides: merged and written, each side's slot kept.
+    const auto ours = testbytes::random (1024, 32), theirsAgain = testbytes::random (1024, 33);
+    state.banks[1]->SetData (1, ours);
+    otherProcess.banks[3]->SetData (3, theirsAgain);
+    ASSERT_TRUE (otherProcess.save().written);
+    EXPECT_EQ (SharedLibrary::forFile (folder.dataFile())->takeChangesFromFile(), std::vector<int> { 303 });
+    EXPECT_EQ (state.banks[3]->GetData (3), theirsAgain);
+    EXPECT_EQ (state.banks[1]->GetData (1), ours);
+    EXPECT_EQ (recordInFile (folder.dataFile(), 101), ours);
+    EXPECT_EQ (recordInFile (folder.dataFile(), 303), theirsAgain);
+    EXPECT_TRUE (SharedLibrary::forFile (folder.dataFile())->takeChangesFromFile().empty()) << "nothing new since";
 }
 
 TEST (SharedLibrary, TheSameSlotChangedTwiceGoesToTheLaterSaveWhichNamesIt)

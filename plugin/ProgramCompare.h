@@ -32,6 +32,12 @@ public:
     // comparing ends the compare without putting the edited program back.
     bool ownChange();
 
+    // Takes one value of `other` into the edit buffer, sent to the instrument
+    // and made an undoable step: a parameter as a panel gesture would (its
+    // NRPN), the name or the category (ProgramNames offsets) by one
+    // edit-buffer dump. Ends a compare first; false when nothing changed.
+    bool takeValue (const ByteArray& other, int index);
+
     // The slot compared with (bank * 100 + program).
     int comparedSlot() const { return slot; }
     const ByteArray& editedProgram() const { return edited; }

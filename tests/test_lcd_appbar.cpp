@@ -80,23 +80,26 @@ namespace
 
     // ---- application bar --------------------------------------------------
 
-    TEST (AppBar, NineCommandButtonsThenTheChannelLabel)
+    TEST (AppBar, CommandButtonsTheChannelLabelThenTheHistoryButtons)
     {
         MidiCntrState state;
         AppBar bar (74, state);
         EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 0, 1024, 74));
 
-        const std::pair<const char*, int> expected[] = { { "BANKS", 99 }, { "FILE", 75 }, { "EDIT", 73 },
-                                                         { "MIDI", 77 }, { "HOST", 729 }, { "SEND", 701 },
-                                                         { "RECV", 71 }, { "WRITE", 969 }, { "VIEW", 808 } };
+        struct Expected { const char* caption; int command, x, width; };
+        const Expected expected[] = { { "BANKS", 99, 0, 46 }, { "FILE", 75, 46, 46 }, { "EDIT", 73, 92, 46 },
+                                      { "MIDI", 77, 138, 46 }, { "HOST", 729, 184, 46 }, { "SEND", 701, 230, 46 },
+                                      { "RECV", 71, 276, 46 }, { "WRITE", 969, 322, 46 }, { "VIEW", 808, 368, 46 },
+                                      { "UNDO", AppBar::undoCommand, 500, 38 }, { "REDO", AppBar::redoCommand, 538, 38 },
+                                      { "COMPARE", AppBar::compareCommand, 576, 58 } };
         const auto& buttons = bar.getButtons();
         ASSERT_EQ (buttons.size(), std::size (expected));
         for (size_t i = 0; i < buttons.size(); ++i)
         {
             const auto& b = *buttons[i];
-            EXPECT_EQ (b.getCaption(), expected[i].first);
-            EXPECT_EQ (b.command, expected[i].second);
-            EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (46 * (int) i, 3, 46, 16)) << b.getCaption();
+            EXPECT_EQ (b.getCaption(), expected[i].caption);
+            EXPECT_EQ (b.command, expected[i].command);
+            EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (expected[i].x, 3, expected[i].width, 16)) << b.getCaption();
             EXPECT_EQ (b.getFontSize(), 11.0f);
             EXPECT_EQ (b.getParentComponent(), &bar);
             EXPECT_TRUE (b.isVisible());
@@ -111,6 +114,59 @@ namespace
         bar.setAppBar (100);
         EXPECT_EQ (buttons[0]->getX(), 100);
         EXPECT_EQ (label.getX(), 100 + 9 * 46 + 8);
+    }
+
+    TEST (AppBar, HistoryButtonsNameTheirStepAndAreDisabledWithNothingToDo)
+    {
+        MidiCntrState state;
+        AppBar bar (74, state);
+        auto& undo = *bar.getButton (AppBar::undoCommand);
+        auto& redo = *bar.getButton (AppBar::redoCommand);
+        auto& compare = *bar.getButton (AppBar::compareCommand);
+        EXPECT_FALSE (undo.isEnabled());
+        EXPECT_FALSE (redo.isEnabled());
+        EXPECT_FALSE (compare.isEnabled());
+
+        // A disabled button takes no click.
+        ChangeRecorder changes (undo, [&] { return undo.command; });
+        undo.click();
+        EXPECT_TRUE (changes.seen.empty());
+
+        bar.setHistory ({ true, false, "Undo Cutoff", "Redo", true, false });
+        EXPECT_TRUE (undo.isEnabled());
+        EXPECT_EQ (undo.getTooltip(), "Undo Cutoff");
+        EXPECT_FALSE (redo.isEnabled());
+        EXPECT_TRUE (compare.isEnabled());
+        EXPECT_FALSE (compare.getValue());
+        undo.click();
+        EXPECT_EQ (changes.seen, (std::vector<int> { AppBar::undoCommand }));
+
+        bar.setHistory ({ false, true, "Undo", "Redo Paste into U 012", false, true });
+        EXPECT_EQ (redo.getTooltip(), "Redo Paste into U 012");
+        EXPECT_TRUE (compare.isEnabled()) << "the way back from a compare";
+        EXPECT_TRUE (compare.getValue()) << "lit while comparing";
+    }
+
+    TEST (LCD_Comp, TheMarkFollowsTheNameAndStaysInsideAtEveryScale)
+    {
+        LCD_Comp lcd;
+        for (const char* name : { "", "Pad", "WWWWWWWWWWWWWWWW" })
+            for (float scale : { 0.25f, 0.53f, 1.0f, 2.0f })
+            {
+                lcd.Set_Name (name);
+                lcd.ScaleMe (0, 0, scale);
+                lcd.setModified (false);
+                EXPECT_TRUE (lcd.getMarkBounds().isEmpty());
+                lcd.setModified (true);
+                const auto mark = lcd.getMarkBounds(), nameArea = lcd.getNameBounds();
+                EXPECT_FALSE (mark.isEmpty());
+                EXPECT_TRUE (lcd.getLocalBounds().toFloat().contains (mark)) << name << " at " << scale;
+                EXPECT_LE (nameArea.getRight(), mark.getX() + 0.01f) << "the name stops before the mark";
+                EXPECT_LE (mark.getRight(), LcdMath::sequencerLeft * scale + 0.01f) << "clear of the sequencer text";
+                EXPECT_GE (mark.getX(), LcdMath::nameLeft * scale);
+            }
+        // A short name has its mark right after it, a long one at the limit.
+        EXPECT_LT (LcdMath::markArea (20.0f).getX(), LcdMath::markArea (400.0f).getX());
     }
 
     TEST (AppBar, AButtonReportsItsOwnCommand)
@@ -139,14 +195,17 @@ namespace
             addAndMakeVisible (bar);
             addAndMakeVisible (lcd);
             addAndMakeVisible (small);
-            bar.setBounds (0, 0, 520, 74);
+            bar.setBounds (0, 0, 640, 74);
             bar.getChannelLabel().Caption ("Channel: 1");
             bar.getButton (75)->press();   // one button held
+            bar.setHistory ({ true, false, "Undo Cutoff", "Redo", true, true });
             lcd.Set_LCD (0, 12, 3, "Velvet Strings", "STRINGS", "S-16", "(A)");
             lcd.ScaleMe (8, 26, 1.0f);
+            lcd.setComparing (true);
             small.Set_LCD (9, 0, 1, "Big Brass", "BRASS", "S-32", "");
+            small.setModified (true);
             small.ScaleMe (260, 26, 0.53f);
-            setSize (520, 96);
+            setSize (640, 96);
         }
     };
 

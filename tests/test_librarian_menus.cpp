@@ -100,7 +100,8 @@ TEST_F (LibrarianMenusTest, CategoryAndRowMenus)
     EXPECT_EQ (categories.back(), "26 Arpeggiator");
 
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, std::nullopt)),
-               (Lines { "1 Copy Program: Row Five", "2 Paste  (off)", "---", "3 Save Row Five", "4 Load Program " }))
+               (Lines { "1 Copy Program: Row Five", "2 Paste  (off)", "---", "3 Save Row Five", "4 Load Program ",
+                       "---", "5 Compare with Edit Buffer" }))
         << "a slot's name is trimmed";
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, juce::String ("Other"))) [1], "2 Paste Other");
 }

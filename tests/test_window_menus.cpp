@@ -60,7 +60,7 @@ namespace
     struct Seen
     {
         int dialogs = 0;
-        bool message = false, progress = false, about = false, write = false, midi = false, banks = false, horizontal = false;
+        bool message = false, differences = false, progress = false, about = false, write = false, midi = false, banks = false, horizontal = false;
         int sent = 0, current = 0, gridMode = 0, gridValue = 0;
         bool copyFull = false;
         juce::String copyName;
@@ -98,6 +98,7 @@ namespace
                 main().Show_Window (MainComp::idWrite, false, 0);
             if (main().isMidiSetupShown())
                 main().Show_Window (MainComp::idMidi, false, 0);
+            main().closeDifferences();
             pump();
             log.pending = nullptr;
             main().setMenuFrontEnds (std::make_unique<LoggingPresenter> (log), std::make_unique<LoggingPresenter> (log),
@@ -110,6 +111,7 @@ namespace
             auto& m = main();
             s.dialogs = dialogRequests;
             s.message = m.isMessageShown();
+            s.differences = m.getDifferencesBox() != nullptr;
             s.progress = m.isProgressBarShown();
             s.about = m.isAboutShown();
             s.write = m.isWriteShown();

@@ -8,6 +8,7 @@ namespace
 {
     constexpr juce::uint32 curtainColour = 0x77000000;
     constexpr int sideCurtains = 4;
+    constexpr juce::uint32 dimmerColour = 0x99000000;
 
     // The style the settings hold, applied before anything is built, so the
     // layout and section lists match it.
@@ -73,6 +74,9 @@ EditorPanel::EditorPanel (VantorAudioProcessor& p, StsResor& r)
         if (i < sideCurtains)
             curtains[(size_t) i]->addChangeListener (this);
     }
+
+    dimmer = std::make_unique<GroupImg> (juce::Colour (dimmerColour));
+    addChildComponent (*dimmer);
 
     for (auto& s : sections)
         s->ScaleGroup (scale);
@@ -385,6 +389,7 @@ void EditorPanel::timerCallback()
         corner->setVisible (false);
     }
     corner->setPanelSize (w, h);
+    placeDimmer();
     buildBackground();
     for (auto& s : sections)
         s->repaint();
@@ -401,6 +406,27 @@ void EditorPanel::paint (juce::Graphics& g)
         const auto logo = Pictures::sizeOf (Picture::emblem).toFloat();
         Pictures::draw (g, Picture::emblem, { 670.0f, 32.0f, logo.getWidth(), logo.getHeight() }, {}, 0.73f);
     }
+}
+
+void EditorPanel::setComparing (bool comparing)
+{
+    if (comparing == dimmer->isShown())
+        return;
+    if (! comparing)
+        return dimmer->hideMe();
+    dimmer->showMe (0);
+    placeDimmer();
+    // The bars and the corner handle stay above it.
+    for (juce::Component* c : { static_cast<juce::Component*> (horizontalBar.get()),
+                                static_cast<juce::Component*> (verticalBar.get()),
+                                static_cast<juce::Component*> (corner.get()) })
+        c->toFront (false);
+}
+
+void EditorPanel::placeDimmer()
+{
+    if (dimmer->isShown())
+        dimmer->setBounds (0, titleBarHeight, getWidth(), juce::jmax (0, getHeight() - titleBarHeight));
 }
 
 void EditorPanel::showChannelMenu()

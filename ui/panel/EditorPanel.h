@@ -76,6 +76,13 @@ public:
 
     void refreshGraphics();
 
+    // While comparing the panel shows the stored program dimmed and takes no
+    // edits (its controls refuse every gesture themselves); the app bar, the
+    // LCD and the scroll bars stay live.
+    void setComparing (bool comparing);
+    bool isDimmed() const { return dimmer->isShown(); }
+    GroupImg& getDimmer() { return *dimmer; }
+
     // For the main component's dispatch.
     AppBar& getAppBar() { return *appBar; }
     LCD_Comp& getLCD() { return *lcd; }
@@ -127,6 +134,8 @@ private:
     std::vector<std::unique_ptr<GroupClass>> sections;
     std::unique_ptr<GroupImg> snapshot;
     std::array<std::unique_ptr<GroupImg>, 5> curtains;
+    std::unique_ptr<GroupImg> dimmer;
+    void placeDimmer();
     juce::ComponentAnimator animator;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorPanel)

@@ -26,11 +26,60 @@ namespace LcdMath
         }
         return actionNone;
     }
+
+    juce::Rectangle<float> markArea (float nameWidth)
+    {
+        const float x = juce::jlimit (nameLeft, markRightLimit - markWidth, nameLeft + nameWidth + 1.0f);
+        return { x, nameTop, markWidth, nameHeight };
+    }
+}
+
+namespace
+{
+    // Made once: paint allocates nothing.
+    const juce::String& markText() { static const juce::String t ("*"); return t; }
+    const juce::String& comparingCaption() { static const juce::String t (LcdMath::comparingText); return t; }
 }
 
 LCD_Comp::LCD_Comp()
 {
     setSize (LcdMath::designWidth, LcdMath::designHeight);
+    measureName();
+}
+
+void LCD_Comp::measureName()
+{
+    // Measured at design size once per name, so that paint only scales it.
+    const auto font = VantorFonts::list (LcdMath::nameFontHeight);
+    mark = LcdMath::markArea (font.getStringWidthFloat (name));
+}
+
+void LCD_Comp::setModified (bool m)
+{
+    if (modified == m)
+        return;
+    modified = m;
+    repaint();
+}
+
+void LCD_Comp::setComparing (bool c)
+{
+    if (comparing == c)
+        return;
+    comparing = c;
+    repaint();
+}
+
+juce::Rectangle<float> LCD_Comp::getMarkBounds() const
+{
+    return modified ? mark * scale : juce::Rectangle<float>();
+}
+
+juce::Rectangle<float> LCD_Comp::getNameBounds() const
+{
+    using namespace LcdMath;
+    const float right = modified ? mark.getX() : nameLeft + 170.0f;
+    return juce::Rectangle<float> (nameLeft, nameTop, right - nameLeft, nameHeight) * scale;
 }
 
 void LCD_Comp::Set_LCD (int newBank, int newProgram, int newCategory, const juce::String& newName,
@@ -45,6 +94,7 @@ void LCD_Comp::Set_LCD (int newBank, int newProgram, int newCategory, const juce
     categoryText = newCategoryText;
     sequencerText = sequencer;
     arpeggiatorText = arpeggiator;
+    measureName();
     repaint();
 }
 
@@ -59,6 +109,7 @@ void LCD_Comp::Set_Num (int newBank, int newProgram)
 void LCD_Comp::Set_Name (const juce::String& newName)
 {
     name = newName;
+    measureName();
     repaint();
 }
 
@@ -100,10 +151,19 @@ void LCD_Comp::paint (juce::Graphics& g)
     g.drawText (numberText, at (12, 9, 104, 14), juce::Justification::centredLeft, false);
 
     g.setFont (VantorFonts::list (12.0f * s));
-    g.drawText (categoryText, at (20, 9, 208, 13), juce::Justification::centredRight, true);
+    if (comparing)
+    {
+        g.setColour (juce::Colour (0xffffc2a6));
+        g.drawText (comparingCaption(), at (20, 9, 208, 13), juce::Justification::centredRight, true);
+        g.setColour (text);
+    }
+    else
+        g.drawText (categoryText, at (20, 9, 208, 13), juce::Justification::centredRight, true);
 
-    g.setFont (VantorFonts::list (16.0f * s));
-    g.drawText (name, at (12, 30, 170, 12), juce::Justification::centredLeft, true);
+    g.setFont (VantorFonts::list (LcdMath::nameFontHeight * s));
+    g.drawText (name, getNameBounds(), juce::Justification::centredLeft, true);
+    if (modified)
+        g.drawText (markText(), getMarkBounds(), juce::Justification::centredLeft, false);
 
     g.setFont (VantorFonts::list (12.0f * s));
     g.setColour (juce::Colour (0xffffc2a6));

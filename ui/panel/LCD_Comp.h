@@ -20,6 +20,17 @@ namespace LcdMath
     // the number text (upper line, left) opens program select, the category
     // text (upper line, right) the category menu, the name line the name.
     int actionAt (float x, float y, float scale);
+
+    // The name line at scale 1: the name from nameLeft, the mark (an
+    // asterisk while the edit buffer differs from its slot) right after it,
+    // the name clipped so that the mark stays left of the sequencer text.
+    constexpr float nameLeft = 12.0f, nameTop = 30.0f, nameHeight = 12.0f, markWidth = 8.0f;
+    constexpr float sequencerLeft = 156.0f, markRightLimit = sequencerLeft - 1.0f;
+    constexpr float nameFontHeight = 16.0f;
+    // The mark's design rectangle for a name as wide as nameWidth at scale 1.
+    juce::Rectangle<float> markArea (float nameWidth);
+    // What the upper line's right shows while comparing.
+    constexpr const char* comparingText = "COMPARE";
 }
 
 // The small display in the style of the instrument's screen: program number,
@@ -38,6 +49,15 @@ public:
     void Set_Name (const juce::String& name);
     void Set_Cat (int category, const juce::String& text);
     void ScaleMe (int x, int y, float scale);
+    // The mark after the name: the edit buffer differs from its slot.
+    void setModified (bool modified);
+    // COMPARE in place of the category while the stored program is shown.
+    void setComparing (bool comparing);
+    bool isModified() const { return modified; }
+    bool isComparing() const { return comparing; }
+    // Where the mark is drawn, in component pixels (empty while unmarked).
+    juce::Rectangle<float> getMarkBounds() const;
+    juce::Rectangle<float> getNameBounds() const;
 
     int getBank() const { return bank; }
     int getProgram() const { return program; }
@@ -60,6 +80,10 @@ private:
     juce::String numberText { LcdMath::numberText (0, 0) };
     juce::String name, categoryText, sequencerText, arpeggiatorText;
     float scale = 1.0f;
+    bool modified = false, comparing = false;
+    juce::Rectangle<float> mark;   // design units, from the name's width when it is set
+
+    void measureName();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
 };

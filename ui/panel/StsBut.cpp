@@ -71,6 +71,8 @@ Picture StsBut::pictureForHeight (int height)
 
 void StsBut::press()
 {
+    if (! isEnabled())
+        return;
     pressed = true;
     repaint();
 }
@@ -114,7 +116,7 @@ void StsBut::paint (juce::Graphics& g)
         }
     }
 
-    g.setColour (lit ? pressedText : textColour);
+    g.setColour (lit ? pressedText : isEnabled() ? textColour : textColour.withMultipliedAlpha (0.3f));
     g.setFont (VantorFonts::list (fontSize));
     g.drawText (text, r, juce::Justification::centred, false);
 

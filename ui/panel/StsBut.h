@@ -6,7 +6,8 @@
 
 // The text button of the app bar, the bank browser and the dialogs. Style 0 is
 // a plain button, style 1 a toggle that can show an on state. A release counts
-// only inside the button; the owner reads `command` after the report.
+// only inside the button; the owner reads `command` after the report. A
+// disabled button shows its caption faded and takes no clicks.
 class StsBut : public juce::Component,
                public juce::ChangeBroadcaster
 {
@@ -41,6 +42,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void enablementChanged() override { repaint(); }
     bool keyPressed (const juce::KeyPress&) override;   // return or space clicks
     void focusGained (FocusChangeType) override;
     void focusLost (FocusChangeType) override;

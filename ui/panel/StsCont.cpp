@@ -236,6 +236,8 @@ void StsCont::ScaleMe (float newScale)
 
 void StsCont::Action_Change (int value, bool)
 {
+    if (refusesEdits())
+        return;
     actionCode = 1;
     pendingValue = ControlGestures::clampValue (value, getRange());
     startGestureEnd (ControlGestures::gestureEndAfterWheel);
@@ -251,6 +253,8 @@ void StsCont::ControlAction (int code)
         case 1:
         case 64:
         case 65:
+            if (refusesEdits())
+                return;
             // applyValue reports to the section, as its last act, when the
             // change concerns other controls.
             pendingValue = ControlGestures::clampValue (pendingValue, getRange());
@@ -293,6 +297,8 @@ std::vector<ControlGestures::MenuItem> StsCont::valueMenuItems() const
 
 void StsCont::valueMenuChosen (int itemId, int gestureEndMs)
 {
+    if (refusesEdits())
+        return;
     const int v = ControlGestures::valueOfMenuItem (itemId);
     if (v < 0)
         return;
@@ -302,6 +308,8 @@ void StsCont::valueMenuChosen (int itemId, int gestureEndMs)
 
 void StsCont::showValueMenu (int gestureEndMs)
 {
+    if (refusesEdits())
+        return;
     const auto items = valueMenuItems();
 
     if (menuOpener)
@@ -328,7 +336,7 @@ void StsCont::showValueMenu (int gestureEndMs)
 
 bool StsCont::applyKey (ControlGestures::Key key)
 {
-    if (style == hiddenStyle || parameter < 0)
+    if (style == hiddenStyle || parameter < 0 || refusesEdits())
         return false;
 
     gestureValue (ControlGestures::keyStep (key, getValue(), getRange()), 1, ControlGestures::gestureEndAfterRelease);
@@ -363,6 +371,9 @@ void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey
         return;
     }
 
+    if (refusesEdits())
+        return;
+
     pressPosition = position;
 
     switch (press.kind)
@@ -389,7 +400,7 @@ void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey
 
 void StsCont::dragTo (juce::Point<int> position)
 {
-    if (! dragging || scale < ControlGestures::flashThreshold)
+    if (! dragging || scale < ControlGestures::flashThreshold || refusesEdits())
         return;
 
     const int v = ControlGestures::dragValue (style, dragStartValue, position.x - pressPosition.x,
@@ -424,7 +435,7 @@ void StsCont::releaseAt (juce::Point<int> position, bool rightButton, bool ctrlK
 
 void StsCont::wheelStep (float deltaY)
 {
-    if (style == hiddenStyle || parameter < 0 || deltaY == 0.0f)
+    if (style == hiddenStyle || parameter < 0 || deltaY == 0.0f || refusesEdits())
         return;
 
     gestureValue (ControlGestures::wheel (getValue(), deltaY, getRange()), 1, ControlGestures::gestureEndAfterWheel);
@@ -506,6 +517,11 @@ void StsCont::visibilityChanged()
         repaintPending = false;
         repaint();
     }
+}
+
+bool StsCont::refusesEdits() const
+{
+    return processor.getCompare().refusesEdits();
 }
 
 void StsCont::report()

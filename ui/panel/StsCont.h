@@ -17,6 +17,9 @@ class StsResor;
 // reported to the host inside one host gesture; a value from outside
 // (Set_Value (v, false)) is only shown.
 //
+// While the stored program is compared, every gesture that would change a
+// value is refused (a flash request still works).
+//
 // Reports to its section with a synchronous change message, as its last act,
 // when actionCode is 100 (flash request) or when UpdateOtherControls() is true
 // for a value change (codes 1, 64, 65).
@@ -120,6 +123,8 @@ private:
     void Gesture_OFF();
     void requestRepaint();
     void report();
+    // While comparing, the panel shows the stored program and takes no edits.
+    bool refusesEdits() const;
 
     void paintValueBox (juce::Graphics& g);
     void paintLed (juce::Graphics& g);

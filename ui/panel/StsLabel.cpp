@@ -69,3 +69,11 @@ void StsLabel::mouseDown (const juce::MouseEvent& e)
     if (isInside (e.x, e.y, getWidth(), getHeight()))
         sendSynchronousChangeMessage();
 }
+
+void StsLabel::setFontHeight (float size)
+{
+    if (fontSize == size)
+        return;
+    fontSize = size;
+    repaint();
+}

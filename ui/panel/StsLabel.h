@@ -22,6 +22,8 @@ public:
     void setText (const juce::String& text);     // always repaints
     const juce::String& getText() const { return text; }
     int getStyle() const { return style; }
+    void setFontHeight (float size);
+    float getFontHeight() const { return fontSize; }
 
     // The clickable area: 1 <= x < width, 0 < y < height.
     static bool isInside (int x, int y, int width, int height);

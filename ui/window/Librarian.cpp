@@ -193,7 +193,9 @@ void Librarian::EditMenuChosen (int id)
         Redo();
     else if (id == UndoCommands::Ids::compare)
         host.getProcessor().getCompare().toggle();
-    else if (endCompare(); id == Ids::editCopy)
+    else if (endCompare(); id == UndoCommands::Ids::differences)
+        host.showDifferences (state().currentBank, state().currentProgram);
+    else if (id == Ids::editCopy)
         CopyProgram();
     else if (id == Ids::editPaste)
         PasteProgram (false, 0, 0);
@@ -291,6 +293,9 @@ void Librarian::BankRowChosen (int bank, int program, int id)
     {
         case Ids::rowCopy:
             CopyProgramFromBank (bank, program);
+            break;
+        case Ids::rowCompare:
+            host.showDifferences (bank, program);
             break;
         case Ids::rowPaste:
             PasteProgram (true, bank, program);

@@ -61,6 +61,8 @@ public:
     // The panel shows the edit buffer anew (Display_Program); the LCD alone.
     virtual void refreshPanel() = 0;
     virtual void refreshLcd() = 0;
+    // The differences between the edit buffer and a library program.
+    virtual void showDifferences (int bank, int program) { juce::ignoreUnused (bank, program); }
 
     virtual void toggleAbout() = 0;
     // The host program slot dialog leaves the screen.

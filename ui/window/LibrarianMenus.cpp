@@ -115,7 +115,9 @@ LibrarianMenu LibrarianMenus::bankRowMenu (const MidiCntrState& state, int bank,
              pasteItem (Ids::rowPaste, copyName),
              separator(),
              item (Ids::rowSave, "Save " + name),
-             item (Ids::rowLoad, "Load Program ") };
+             item (Ids::rowLoad, "Load Program "),
+             separator(),
+             item (Ids::rowCompare, "Compare with Edit Buffer") };
 }
 
 LibrarianMenu LibrarianMenus::bankFileMenu()

@@ -56,7 +56,7 @@ namespace LibrarianMenus
         constexpr int sendCurrent = 1, sendHostSlot = 2;
         constexpr int selectBankFirst = 100000, selectProgramFirst = 1000;
         constexpr int categoryFirst = 1;                 // category c = id - 1
-        constexpr int rowCopy = 1, rowPaste = 2, rowSave = 3, rowLoad = 4;
+        constexpr int rowCopy = 1, rowPaste = 2, rowSave = 3, rowLoad = 4, rowCompare = 5;
         constexpr int bankLoadFirst = 100, bankSaveFirst = 200;
         constexpr int receiveBankFirst = 1, receiveAllUser = 200, transmitBankFirst = 101, transmitAll = 300;
         constexpr int receiveMissing = 201;

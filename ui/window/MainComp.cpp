@@ -56,6 +56,9 @@ MainComp::MainComp (VantorAudioProcessor& p)
 
     Display_Program();
     ResizePanels();
+    p.getUndoHistory().addChangeListener (this);
+    p.getCompare().addChangeListener (this);
+    refreshHistoryView();
 
     // The instrument counts as off-line until it answers.
     s.getPOLL();
@@ -85,6 +88,9 @@ void MainComp::Clean_Up()
     // Waits for a call in progress on another thread: none comes after this.
     controllerState.removeListener (this);
     cancelPendingUpdate();
+    processor.getUndoHistory().removeChangeListener (this);
+    processor.getCompare().removeChangeListener (this);
+    differencesBox.reset();
 
     auto& s = controllerState;
 
@@ -131,6 +137,8 @@ void MainComp::handleAsyncUpdate()
         if (cleanedUp)
             return;
     }
+    // The mark follows every change of the edit buffer.
+    refreshHistoryView();
 }
 
 void MainComp::Update_From_State (std::uint32_t word)

@@ -133,6 +133,14 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     Librarian& getLibrarian() { return *librarian; }
 
+    // The app bar's UNDO, REDO and COMPARE, the LCD's mark and COMPARE and the
+    // dimmed panel from the history and the compare as they are now.
+    void refreshHistoryView();
+    // The list of differences between the edit buffer and a library program.
+    void showDifferences (int bank, int program) override;
+    void closeDifferences();
+    DifferencesBox* getDifferencesBox() const { return differencesBox.get(); }
+
     //==============================================================================
     // What the librarian asks of the window.
     MidiCntrState& getState() override { return controllerState; }
@@ -163,6 +171,8 @@ private:
     int bankWindowBottom() const;
     bool dispatchPanel (juce::ChangeBroadcaster* source);
     bool dispatchOverlays (juce::ChangeBroadcaster* source);
+    bool dispatchHistory (juce::ChangeBroadcaster* source);
+    void refreshDifferences();
 
     VantorAudioProcessor& processor;
     MidiCntrState& controllerState;
@@ -183,6 +193,7 @@ private:
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<UpdHostCont> hostUpdateDialog;
     std::unique_ptr<MsgCont> messageBox;
+    std::unique_ptr<DifferencesBox> differencesBox;
     std::function<void()> messageOnOk;
     bool messageShown = false;
     bool aboutShown = false;

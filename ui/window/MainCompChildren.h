@@ -11,6 +11,7 @@
 #include "ui/panel/StsResor.h"
 #include "ui/window/AboutPanel.h"
 #include "ui/window/BankComp.h"
+#include "ui/window/DifferencesBox.h"
 #include "ui/window/Librarian.h"
 #include "ui/window/MIDI_Setup.h"
 #include "ui/window/MIDI_Sync.h"

@@ -16,6 +16,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     if (dispatchOverlays (source))
         return;
+    if (dispatchHistory (source))
+        return;
 
     if (keyboard != nullptr && source == keyboard.get())
         Action_Piano();
@@ -182,6 +184,9 @@ void MainComp::Action_Button (int command)
         case 808: showViewMenu(); break;
         case 968: Show_Window (idAbout, ! aboutShown, 0); break;
         case 969: Show_Window (idWrite, ! writeShown, 0); break;
+        case AppBar::undoCommand: librarian->Undo(); break;
+        case AppBar::redoCommand: librarian->Redo(); break;
+        case AppBar::compareCommand: processor.getCompare().toggle(); break;
         default:  break;
     }
 }

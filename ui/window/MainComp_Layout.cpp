@@ -20,6 +20,7 @@ void MainComp::set_EDIT_X()
     setPos_EDIT();
     panel->setVisible (true);
     panel->toBehind (nullptr);
+    refreshHistoryView();
 }
 
 void MainComp::deletePanel()
@@ -180,6 +181,8 @@ void MainComp::ResizePanels()
         progressBar->setBounds (getLocalBounds());   // it dims the whole window
     if (messageBox != nullptr)
         messageBox->setBounds (getLocalBounds());
+    if (differencesBox != nullptr)
+        differencesBox->setBounds (getLocalBounds());
 }
 
 void MainComp::CornerActH (int proposedHeight)

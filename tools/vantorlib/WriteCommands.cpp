@@ -121,7 +121,7 @@ int commandImport (Context& c)
     std::optional<int> slot, bank;
     if (target == "--slot")
     {
-        const auto& text = *c.args.value ("--slot");
+        const auto text = *c.args.value ("--slot");
         slot = parseSlot (text);
         if (! slot)
             return c.usage ("import", slotProblem (text));
@@ -130,7 +130,7 @@ int commandImport (Context& c)
     }
     else
     {
-        const auto& text = *c.args.value ("--bank");
+        const auto text = *c.args.value ("--bank");
         bank = parseBank (text);
         if (! bank)
             return c.usage ("import", bankProblem (text));

@@ -63,6 +63,13 @@ void StsResor::Paint_Key_White (juce::Graphics& g, float scale, bool down) const
     Pictures::draw (g, down ? Picture::keyWhiteDown : Picture::keyWhiteUp, scaledRect (0, 0, 25, 152, scale));
 }
 
+void StsResor::Paint_Key (juce::Graphics& g, juce::Rectangle<float> area, bool black, bool down) const
+{
+    const auto picture = black ? (down ? Picture::keyBlackDown : Picture::keyBlackUp)
+                               : (down ? Picture::keyWhiteDown : Picture::keyWhiteUp);
+    Pictures::draw (g, picture, area);
+}
+
 void StsResor::Paint_Key_Black (juce::Graphics& g, float scale, bool down) const
 {
     Pictures::draw (g, down ? Picture::keyBlackDown : Picture::keyBlackUp, scaledRect (0, 0, 16, 100, scale));

@@ -26,7 +26,7 @@ EditorPanel::EditorPanel (VantorAudioProcessor& p, StsResor& r)
       lcdPosition (horizontal ? juce::Point<int> (4, 2) : juce::Point<int> (16, state.TBar_Height() + 20)),
       scale (horizontal ? state.get_EditScale() : 1.0f)
 {
-    Pictures::buildAll();
+    Pictures::buildForDisplay();
     setOpaque (true);
     setBufferedToImage (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);

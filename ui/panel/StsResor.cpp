@@ -14,10 +14,10 @@ namespace
 }
 
 // Every picture is drawn here once per process; later editors find them ready.
-StsResor::StsResor() { Pictures::buildAll(); }
+StsResor::StsResor() { Pictures::buildForDisplay(); }
 
-void StsResor::MakeKnob() { Pictures::buildAll(); }
-void StsResor::MakeEnvelope() { Pictures::buildAll(); }
+void StsResor::MakeKnob() { Pictures::buildForDisplay(); }
+void StsResor::MakeEnvelope() { Pictures::buildForDisplay(); }
 
 void StsResor::PaintKnob_WithIndicator (juce::Graphics& g, int width, int frame, int ringKind, float scale) const
 {

@@ -364,7 +364,7 @@ TEST_F (Keyboard, TitleStripMovesBetweenTheLimitsAndReports)
 
     keys->ScaleMe (0.5f, 0, 300, 2426, 172);
     EXPECT_EQ (keys->getBounds(), juce::Rectangle<int> (0, 300, 1213, 86));
-    EXPECT_EQ (keys->getPad().getBounds(), juce::Rectangle<int> (116, 10, 475, 76));
+    EXPECT_EQ (keys->getPad().getBounds(), juce::Rectangle<int> (116, 10, 1097, 76)) << "the row fills the strip";
     EXPECT_TRUE (keys->isOnTitleStrip (10, 9));
     EXPECT_FALSE (keys->isOnTitleStrip (10, 10));
     EXPECT_FALSE (keys->isOnTitleStrip (1213 - 60, 5)) << "the rightmost 60 pixels";
@@ -403,4 +403,86 @@ TEST_F (Keyboard, StripSnapshots)
     keys->setOnline (false);
     keys->ScaleMe (0.5f, 0, 0, 1182, 172);
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (*keys, 1.0f), "keyboard_half"));
+}
+
+// The key row fills the strip right of the wheels at any width: as many keys
+// of at least the design width as fit, stretched to the edge, more keys
+// (up to 104) in wider strips; the strip never shrinks below a readable scale.
+TEST (KeyboardLogic, TheRowFillsItsStripAtAnyWidth)
+{
+    struct Case { int windowWidth; int keys; };
+    const Case cases[] = {
+        { 454, 34 },     // the narrowest window: 20 white keys at the least scale
+        { 800, 65 },
+        { 1182, 65 },    // the design strip
+        { 1190, 65 },
+        { 1600, 92 },
+        { 2426, 104 },   // the widest window: 61 white keys, each wider
+    };
+    for (const auto& c : cases)
+    {
+        const float s = KeyboardLogic::stripScale (c.windowWidth);
+        EXPECT_GE (s, KeyboardLogic::minStripScale) << c.windowWidth;
+        EXPECT_LE (s, 1.0f) << c.windowWidth;
+        const float rowWidth = (float) c.windowWidth - 232.0f * s;
+        const auto row = KeyboardLogic::rowFor (rowWidth, s);
+        EXPECT_EQ (row.numKeys, c.keys) << c.windowWidth;
+        EXPECT_NEAR (row.widthPixels(), rowWidth, 0.5f) << "no empty part at " << c.windowWidth;
+        EXPECT_GE (row.xScale, s) << "keys never narrower than the design at " << c.windowWidth;
+        EXPECT_FALSE (KeyboardLogic::isBlack (row.numKeys - 1)) << "ends on a white key";
+
+        // Every key is hit at its own centre, the last one too, and the
+        // right edge of the row is no key.
+        for (int k = 0; k < row.numKeys; ++k)
+        {
+            const auto b = KeyboardLogic::keyBounds (k, row);
+            const float y = KeyboardLogic::isBlack (k) ? 50.0f * s : 130.0f * s;
+            const float x = KeyboardLogic::isBlack (k) ? (float) b.getCentreX()
+                                                      : (float) b.getX() + (float) b.getWidth() * 0.5f;
+            if (! KeyboardLogic::isBlack (k))
+                EXPECT_EQ (KeyboardLogic::getKey (x, y, row), k) << k << " at " << c.windowWidth;
+            else
+                EXPECT_EQ (KeyboardLogic::getKey (x, y, row), k) << k << " at " << c.windowWidth;
+        }
+        EXPECT_EQ (KeyboardLogic::getKey (rowWidth + 1.0f, 130.0f * s, row), -1) << c.windowWidth;
+    }
+}
+
+TEST_F (Keyboard, AWiderStripPlaysMoreKeysAndEachEndsItsNote)
+{
+    keys->ScaleMe (1.0f, 0, 0, 2426, 172);
+    ASSERT_EQ (keys->getPad().getNumKeys(), 104);
+    EXPECT_EQ (keys->getPad().getRight(), 2426);
+    const auto row = keys->getPad().getRow();
+    const auto top = KeyboardLogic::keyBounds (103, row);
+    overlay().pressAt ((float) top.getCentreX(), 130.0f);
+    EXPECT_TRUE (keys->getPad().getKeyObj (103).isSounding());
+    EXPECT_EQ (recorder.takeBytes(), (Messages { noteOn (1, 24 + 103, 100) }));
+
+    // Narrowing the strip takes the key away, and its note with it.
+    keys->ScaleMe (1.0f, 0, 0, 1182, 172);
+    EXPECT_EQ (keys->getPad().getNumKeys(), 65);
+    EXPECT_EQ (recorder.takeBytes(), (Messages { noteOff (1, 127) }));
+}
+
+// Received notes light their keys, following the octave shift; the lit key
+// plays as before.
+TEST_F (Keyboard, ReceivedNotesLightTheirKeys)
+{
+    auto& pad = keys->getPad();
+    keys->showReceivedNote (24 + 12, true);
+    keys->showReceivedNote (5, true);         // below the row at octave 2
+    EXPECT_TRUE (pad.getKeyObj (12).isLit());
+    EXPECT_FALSE (pad.getKeyObj (5).isLit());
+    EXPECT_TRUE (recorder.takeBytes().empty()) << "lighting sends nothing";
+
+    keys->getOctave().PutValue (0);
+    pad.refreshLights();
+    EXPECT_FALSE (pad.getKeyObj (12).isLit());
+    EXPECT_TRUE (pad.getKeyObj (36).isLit());
+    EXPECT_TRUE (pad.getKeyObj (5).isLit());
+
+    keys->showReceivedNote (36, false);
+    EXPECT_FALSE (pad.getKeyObj (36).isLit());
+    EXPECT_TRUE (pad.getKeyObj (5).isLit());
 }

@@ -39,8 +39,12 @@ TEST (WindowDecoding, WordTable)
         { 0x17000000u + 4u * 256u + 99u, action (Kind::transferProgress, 4, 99) },
         { 0x19000000u, action (Kind::bankContents) },
         { 0x1E000000u, action (Kind::channelChanged) },
-        { 0x08000000u + 60u, action (Kind::none) },
-        { 0x09000000u + 60u * 128u + 1u, action (Kind::none) },
+        // Received notes light their keys; velocity 0 ends the note.
+        { 0x08000000u + 60u, action (Kind::noteOff, 60) },
+        { 0x08000000u + (15u << 20) + 127u, action (Kind::noteOff, 127, 0, 16) },
+        { 0x09000000u + 60u * 128u + 1u, action (Kind::noteOn, 60, 1) },
+        { 0x09000000u + 127u * 128u + 127u, action (Kind::noteOn, 127, 127) },
+        { 0x09000000u + 60u * 128u, action (Kind::noteOff, 60) },
         { 0x0C000000u + 5u, action (Kind::none) },
         { 0x14000000u, action (Kind::none) },
         { 0x1B000000u, action (Kind::none) },
@@ -76,7 +80,7 @@ TEST (WindowDecoding, StateWordsOfEveryChannelDecodeToTheirKind)
         EXPECT_EQ (decodeUpdateWord (words[0]), action (Kind::pitchWheel, 0, 127, channel)) << channel;
         EXPECT_EQ (decodeUpdateWord (words[1]), action (Kind::modulationWheel, 0, 99, channel)) << channel;
         EXPECT_EQ (words[2] >> 24, 0x08u) << channel;
-        EXPECT_EQ (decodeUpdateWord (words[2]).kind, Kind::none) << channel;
+        EXPECT_EQ (decodeUpdateWord (words[2]), action (Kind::noteOff, 60, 0, channel)) << channel;
     }
 }
 
@@ -109,7 +113,11 @@ TEST (WindowDecoding, APassKeepsOnlyTheWordsThatStillChangeTheScreen)
           { synthOnline, pollSent, synthOnline, progress (0, 1), transferFinished, progress (0, 2), progress (0, 3), transferFinished },
           { pollSent, synthOnline, transferFinished, progress (0, 3), transferFinished } },
         { "one channel refresh; words with nothing on screen go",
-          { channelChanged, noteOn + 60u * 128u + 1u, channelChanged, programChange + 4u }, { channelChanged } },
+          { channelChanged, channelChanged, programChange + 4u }, { channelChanged } },
+        { "the last on or off of each key, whatever the channel",
+          { noteOn + 60u * 128u + 90u, noteOn + 62u * 128u + 5u, noteOff + 60u, noteOn + channelBits (9) + 60u * 128u + 7u,
+            noteOff + 64u, noteOn + 62u * 128u },
+          { noteOn + channelBits (9) + 60u * 128u + 7u, noteOff + 64u, noteOn + 62u * 128u } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (wordsWorthApplying (c.in), c.out) << c.what;
@@ -127,10 +135,11 @@ TEST (WindowDecoding, AFloodOfWordsShrinksToOneWordPerControlAndKind)
         flood.push_back (pitchBend + channelBits ((int) (i % 16) + 1) + (i * 37u % 16384u));
         flood.push_back (transferProgress + (i % 10u) * 256u + i % 100u);
         flood.push_back (i % 2 == 0 ? synthOnline : pollSent);
+        flood.push_back ((i % 3 == 0 ? noteOff + i % 128u : noteOn + (i % 128u) * 128u + 1u + i % 126u));
     }
 
     const auto kept = wordsWorthApplying (flood);
-    EXPECT_EQ (kept.size(), 127u + 1u + 1u + 2u);
+    EXPECT_EQ (kept.size(), 127u + 1u + 1u + 2u + 128u);
     for (const auto word : kept)
         if (decodeUpdateWord (word).kind == WindowAction::Kind::parameter)
         {
@@ -139,5 +148,15 @@ TEST (WindowDecoding, AFloodOfWordsShrinksToOneWordPerControlAndKind)
             while (last % 127 != a.index)
                 --last;
             EXPECT_EQ (a.value, last % 256) << a.index;
+        }
+        else if (const auto a = decodeUpdateWord (word); a.kind == WindowAction::Kind::noteOn || a.kind == WindowAction::Kind::noteOff)
+        {
+            // The last word of that key: on, with its velocity, or off.
+            std::uint32_t last = 200000 - 1;
+            while (last % 128u != (std::uint32_t) a.index)
+                --last;
+            EXPECT_EQ (a.kind == WindowAction::Kind::noteOff, last % 3u == 0) << a.index;
+            if (a.kind == WindowAction::Kind::noteOn)
+                EXPECT_EQ ((std::uint32_t) a.value, 1u + last % 126u) << a.index;
         }
 }

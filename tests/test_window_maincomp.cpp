@@ -9,7 +9,12 @@
 #include "support/TempSettingsFolder.h"
 #include "support/Waiting.h"
 #include "ui/window/MainComp.h"
+#include "ui/keyboard/KeyboardLogic.h"
+#include "ui/panel/CorButton.h"
+#include "ui/window/MIDI_Setup.h"
 #include "ui/window/PluginEditor.h"
+#include "ui/window/BankComp.h"
+#include "ui/keyboard/KeyBrd.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +229,9 @@ TEST_F (Window, TheWriteDialogGuardsEveryOtherOverlay)
     main.Action_Button (77);
     EXPECT_TRUE (main.isMidiSetupShown()) << "and the others work again";
     main.Action_Button (77);
-    EXPECT_FALSE (main.isMidiSetupShown());
+    EXPECT_TRUE (main.isMidiSetupShown()) << "the MIDI button does not close the setup";
+    main.Config_MIDI (203, 0);
+    EXPECT_FALSE (main.isMidiSetupShown()) << "its OK does";
 }
 
 TEST_F (Window, ParameterWordsAreAppliedInOrderInOnePass)
@@ -295,7 +302,7 @@ TEST_F (Window, GeometryIsStoredAndTheScaleFollowsTheWindowWidth)
         pump();
         auto& main = editor->getMainComp();
         EXPECT_FLOAT_EQ (state.windowScale, 0.5f);
-        EXPECT_EQ (main.getKeyboardHeight(), 86);
+        EXPECT_EQ (main.getKeyboardHeight(), 172) << "the strip keeps its readable size";
         EXPECT_EQ (main.getKeyboardTop(), main.getPanelHeight()) << "the keyboard right under the panel";
         EXPECT_LE (editor->getHeight(), main.getPanelHeight() + main.getKeyboardHeight())
             << "a horizontal window shrinks to its content";
@@ -341,4 +348,166 @@ TEST_F (Window, CornerDragAndReleaseRescaleTheHorizontalPanel)
     EXPECT_EQ (main.getKeyboardTop(), 308);
     EXPECT_EQ (editor->getHeight(), 308 + 172);
     EXPECT_EQ (state.getINI_int32Val (28), (int) (220.0f / 412.0f * 1000.0f));
+}
+
+// The corner handle: the wide horizontal one resizes from its right part,
+// the square vertical one from anywhere on it.
+TEST (CornerHandle, HitAreasOfBothStyles)
+{
+    struct Case { int width; int x; bool resizes; };
+    const Case cases[] = {
+        { 50, 0, false }, { 50, 36, false }, { 50, 37, false }, { 50, 38, true }, { 50, 49, true },
+        { 52, 38, false }, { 52, 39, true },
+        { 14, 0, true }, { 14, 7, true }, { 14, 13, true }, { 14, 14, false },
+    };
+    for (const auto& c : cases)
+    {
+        CorButton corner;
+        corner.setSize (c.width, 14);
+        corner.setPanelSize (500, 400);
+        EXPECT_EQ (corner.startsResizeAt (c.x), c.resizes) << c.width << " at " << c.x;
+        corner.pressAt (corner.startsResizeAt (c.x) ? CornerGesture::gripLeft : 0);
+        EXPECT_EQ (corner.getMode(), c.resizes ? CornerGesture::modePress : CornerGesture::modeLeftPress) << c.width << " at " << c.x;
+    }
+}
+
+// Whatever the window's size, the panel, its bars and handle and the whole
+// keyboard lie inside it; the vertical bar stays while the seven rows do not
+// fit, and a narrow vertical window scrolls its rows sideways.
+TEST_F (Window, EverySizeKeepsPanelBarsHandleAndKeyboardInside)
+{
+    struct Case { bool horizontal; int width, height; };
+    const Case cases[] = {
+        { false, 454, 298 }, { false, 700, 500 }, { false, 1190, 600 }, { false, 1190, 902 }, { false, 1000, 902 },
+        { true, 454, 298 }, { true, 1190, 500 }, { true, 2426, 672 }, { true, 1600, 400 },
+    };
+    state.settingsInitialised = false;
+    for (const auto& c : cases)
+    {
+        state.set_EditStyle (c.horizontal ? 1 : 0);
+        auto editor = open();
+        editor->setSize (c.width, c.height);
+        pump();
+        auto& main = editor->getMainComp();
+        auto* panel = main.getPanel();
+        auto* keys = main.getKeyboard();
+        ASSERT_NE (panel, nullptr);
+        ASSERT_NE (keys, nullptr);
+        const auto window = editor->getLocalBounds();
+        const auto what = juce::String (c.horizontal ? "horizontal " : "vertical ") + juce::String (c.width) + " x "
+                        + juce::String (c.height) + " -> " + window.toString();
+
+        EXPECT_TRUE (window.contains (keys->getBounds())) << what << " keyboard " << keys->getBounds().toString();
+        EXPECT_LE (panel->getBottom(), keys->getY()) << what;
+        EXPECT_TRUE (window.contains (panel->getBounds())) << what << " panel " << panel->getBounds().toString();
+        EXPECT_TRUE (panel->getLocalBounds().contains (panel->getCorner().getBounds())) << what;
+        EXPECT_TRUE (panel->getCorner().isVisible()) << what;
+        EXPECT_EQ (keys->getPad().getRight(), keys->getWidth()) << "the key row fills its strip: " << what;
+
+        if (! c.horizontal)
+        {
+            const bool rowsFit = panel->getHeight() >= state.TBar_Height() + 700;
+            EXPECT_EQ (panel->getVerticalBar().isVisible(), ! rowsFit) << what;
+            EXPECT_EQ (panel->getHorizontalBar().isVisible(), c.width < 1113 + 14) << what;
+            if (panel->getHorizontalBar().isVisible())
+            {
+                // The far end of the sideways bar brings the widest row's right edge in.
+                panel->getHorizontalBar().SetPosition (panel->getHorizontalBar().getMaximum());
+                const auto* right = panel->getSection (10);
+                EXPECT_LE (right->getRight(), panel->getWidth() - 14) << what;
+                EXPECT_GE (right->getX(), 0) << what;
+                panel->getHorizontalBar().SetPosition (0);
+            }
+        }
+        else
+        {
+            EXPECT_EQ (editor->getHeight(), juce::jlimit (298, 672, panel->getHeight() + keys->getHeight()))
+                << "a horizontal window follows its panel: " << what;
+        }
+    }
+}
+
+// Dragging the horizontal handle down and back to 100 % brings the window
+// back with the panel: keyboard, scroll bar and handle inside.
+TEST_F (Window, HorizontalHandleBackTo100BringsTheWindowBack)
+{
+    state.settingsInitialised = false;
+    state.set_EditStyle (1);
+    auto editor = open();
+    editor->setSize (1600, 672);
+    pump();
+    auto& main = editor->getMainComp();
+    auto& corner = main.getPanel()->getCorner();
+
+    corner.pressAt (45);
+    corner.releaseBy (-300);
+    pump();
+    EXPECT_EQ (main.getPanelHeight(), 308);
+    EXPECT_EQ (editor->getHeight(), 308 + 172);
+
+    corner.pressAt (45);
+    corner.dragBy (100);
+    EXPECT_EQ (editor->getHeight(), main.getPanelHeight() + 172) << "the window follows the drag";
+    corner.releaseBy (400);
+    pump();
+    EXPECT_EQ (corner.getPercentText(), juce::String ("100%"));
+    EXPECT_EQ (main.getPanelHeight(), 500);
+    EXPECT_EQ (editor->getHeight(), 672);
+    EXPECT_EQ (main.getKeyboard()->getBottom(), 672);
+    EXPECT_TRUE (main.getPanel()->getHorizontalBar().isVisible());
+    EXPECT_EQ (main.getPanel()->getHorizontalBar().getBottom(), 500);
+    EXPECT_EQ (main.getPanel()->getCorner().getBottom(), 500);
+}
+
+// The bank browser and the MIDI setup leave the keyboard whole, lit and
+// playable; received notes light its keys.
+TEST_F (Window, KeyboardStaysPlayableUnderBrowserAndSetupAndShowsReceivedNotes)
+{
+    connect();
+    state.settingsInitialised = false;
+    state.set_EditStyle (1);
+    auto editor = open();
+    editor->setSize (1190, 672);
+    pump();
+    auto& main = editor->getMainComp();
+    auto* keys = main.getKeyboard();
+
+    const auto playKey = [&] (int key)
+    {
+        synth.clearReceived();
+        auto& pad = keys->getPad();
+        const auto b = KeyboardLogic::keyBounds (key, pad.getRow());
+        pad.getOverlay().pressAt ((float) b.getCentreX(), (float) b.getHeight() - 10.0f);
+        pad.getOverlay().release();
+        const auto has = [&] (juce::uint8 status)
+        {
+            for (const auto& m : synth.getReceivedMessages())
+                if (! m.empty() && m[0] == status && m.size() > 1 && m[1] == 24 + key)
+                    return true;
+            return false;
+        };
+        return waitFor ([&] { return has (0x90) && has (0x80); });
+    };
+
+    main.Action_Button (99);
+    ASSERT_TRUE (main.isBankBrowserShown());
+    EXPECT_EQ (keys->getBottom(), editor->getHeight()) << "the whole keyboard under the browser";
+    EXPECT_EQ (main.getBankWindow()->getBottom(), keys->getY());
+    EXPECT_TRUE (playKey (0));
+    main.Action_Button (99);
+
+    main.Action_Button (77);
+    ASSERT_TRUE (main.isMidiSetupShown());
+    EXPECT_EQ (main.getMidiSetup()->getBottom(), keys->getY()) << "the dim ends above the keyboard";
+    EXPECT_TRUE (playKey (12));
+    main.Action_Button (77);
+    EXPECT_TRUE (main.isMidiSetupShown());
+
+    // From the instrument: the last on or off of each key shows.
+    synth.clearReceived();
+    state.Internal_NoteOn (1, 24 + 5, 90);
+    state.Internal_NoteOn (3, 24 + 7, 90);
+    state.Internal_NoteOff (3, 24 + 7);
+    EXPECT_TRUE (waitFor ([&] { return keys->getPad().getKeyObj (5).isLit(); }));
+    EXPECT_FALSE (keys->getPad().getKeyObj (7).isLit());
 }

@@ -105,7 +105,7 @@ TEST (WindowSizing, StoredPanelHeightAtMostTitleBarAndHandleCountsAsMissing)
 
 TEST (WindowSizing, CornerFitTable)
 {
-    struct Case { bool horizontal; int proposed, mode, height; float scale; bool rescale; const char* text; };
+    struct Case { bool horizontal; int proposed, mode, height; float scale; bool rescale; const char* text; int available = 1 << 20; };
     const Case cases[] = {
         // Below the least height: raised to 220 sections under the 88 of bar and handle.
         { true, 200, Corner::dragging, 308, 220.0f / 412.0f, false, "53%" },
@@ -114,15 +114,19 @@ TEST (WindowSizing, CornerFitTable)
         { true, 400, Corner::dragging, 400, 312.0f / 412.0f, false, "75%" },
         { true, 400, Corner::released, 88 + (int) (412.0f * (312.0f / 412.0f)), 312.0f / 412.0f, true, "75%" },
         { true, 900, Corner::released, 500, 1.0f, true, "100%" },
-        // Vertical: dragging scrolls, the release always gives the full height.
+        // Vertical: dragging scrolls, the release gives the full height where
+        // the window has it, else the height above the keyboard (the bar pages).
         { false, 300, Corner::dragging, 300, 1.0f, false, "100%" },
         { false, 300, Corner::released, 730, 1.0f, false, "100%" },
         { false, 100, Corner::released, 730, 1.0f, false, "100%" },
+        { false, 730, Corner::released, 500, 1.0f, false, "100%", 500 },
+        { false, 730, Corner::released, 730, 1.0f, false, "100%", 800 },
+        { false, 730, Corner::released, 38, 1.0f, false, "100%", 10 },
     };
 
     for (const auto& c : cases)
     {
-        const auto fit = fitCorner (c.proposed, c.mode, c.horizontal ? hor : ver);
+        const auto fit = fitCorner (c.proposed, c.mode, c.horizontal ? hor : ver, c.available);
         EXPECT_EQ (fit.panelHeight, c.height) << c.proposed << " mode " << c.mode;
         EXPECT_NEAR (fit.scale, c.scale, 1e-6) << c.proposed;
         EXPECT_EQ (fit.rescale, c.rescale) << c.proposed;
@@ -130,10 +134,12 @@ TEST (WindowSizing, CornerFitTable)
     }
 }
 
-TEST (WindowSizing, OnlyAHorizontalWindowShrinksToPanelAndKeyboard)
+TEST (WindowSizing, OnlyAHorizontalWindowFollowsPanelAndKeyboard)
 {
     EXPECT_EQ (fittedWindowHeight (900, 500, 172, hor), 672);
-    EXPECT_EQ (fittedWindowHeight (600, 500, 172, hor), 600) << "a shorter window stays";
+    EXPECT_EQ (fittedWindowHeight (600, 500, 172, hor), 672) << "a shorter window grows back with its panel";
+    EXPECT_EQ (fittedWindowHeight (400, 308, 103, hor), 411);
+    EXPECT_EQ (fittedWindowHeight (900, 150, 103, hor), 298) << "within the limits";
     EXPECT_EQ (fittedWindowHeight (1100, 730, 172, ver), 1100);
 
     EXPECT_EQ (sizeAfterStyleSwitch (2426, 1440, ver), (juce::Point<int> { 1190, 902 }));

@@ -63,8 +63,11 @@ void KeyBrd::layout()
     velocity->setScale (scale);
     pitchWheel->setBounds (scaled (pitchX, wheelY, wheelWidth, wheelHeight, scale));
     modWheel->setBounds (scaled (modX, wheelY, wheelWidth, wheelHeight, scale));
-    pad->ScaleMe (scale);
-    pad->setTopLeftPosition ((int) ((float) padX * scale), (int) ((float) padY * scale));
+    // The key row fills the strip right of the wheels.
+    const int padLeft = (int) ((float) padX * scale);
+    pad->layoutRow ((float) (getWidth() - padLeft), scale);
+    pad->setTopLeftPosition (padLeft, (int) ((float) padY * scale));
+    octave->setRowKeys (pad->getNumKeys());
     octave->setScale (scale);
     const float s = octave->getSelectorScale();
     octave->setTopLeftPosition ((int) ((float) octaveX * s), (int) ((float) octaveY * s));
@@ -81,6 +84,7 @@ void KeyBrd::setOnline (bool online)
 
 void KeyBrd::setPitchWheel (int value7bit) { pitchWheel->SetValue (value7bit, false); }
 void KeyBrd::setModWheel (int value)       { modWheel->SetValue (value, false); }
+void KeyBrd::showReceivedNote (int note, bool on) { pad->setReceivedNote (note, on); }
 
 void KeyBrd::releaseAll()
 {
@@ -101,7 +105,10 @@ void KeyBrd::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     // A new octave: the held keys end the notes they sent.
     if (source == octave.get())
+    {
         pad->getOverlay().release();
+        pad->refreshLights();
+    }
 }
 
 //==============================================================================

@@ -25,7 +25,7 @@ public:
     ~KeyBrd() override;
 
     // Bounds (x, y, width x scale, height x scale); children at their design
-    // places times scale.
+    // places times scale, the key row filling the width right of the wheels.
     void ScaleMe (float scale, int x, int y, int width, int height);
     float getScale() const { return scale; }
 
@@ -35,6 +35,8 @@ public:
     // Received values: move the wheels without sending.
     void setPitchWheel (int value7bit);
     void setModWheel (int value);
+    // A note received from the instrument or the host lights its key.
+    void showReceivedNote (int note, bool on);
 
     // Note Off for every sounding key, the pitch wheel back to rest (8192).
     void releaseAll();

@@ -15,7 +15,7 @@ namespace KeyboardLogic
         // Width of a black key in the miniature, in its units.
         constexpr float selectorBlackWidth = 2.2f;
 
-        bool validKey (int key) { return key >= 0 && key < numKeys; }
+        bool validKey (int key, int count = maxKeys) { return key >= 0 && key < count; }
 
         int whitesBefore (int note)
         {
@@ -26,6 +26,44 @@ namespace KeyboardLogic
                     ++count;
             return 7 * (note / 12) + count;
         }
+    }
+
+    int Row::numWhite() const
+    {
+        int count = 0;
+        for (int k = 0; k < numKeys; ++k)
+            if (! isBlack (k))
+                ++count;
+        return count;
+    }
+
+    float Row::widthPixels() const  { return (float) (numWhite() * whiteWidth) * xScale; }
+    float Row::heightPixels() const { return (float) whiteHeight * yScale; }
+
+    float stripScale (int windowWidth)
+    {
+        return juce::jlimit (minStripScale, 1.0f, (float) windowWidth / (float) designStripWidth);
+    }
+
+    Row standardRow (float scale) { return { numKeys, scale, scale }; }
+
+    int keysThroughWhite (int whiteKeys)
+    {
+        if (whiteKeys <= 0)
+            return 0;
+        const int last = whiteKeys - 1;
+        return juce::jmin (maxKeys, 12 * (last / 7) + whiteSemitone[last % 7] + 1);
+    }
+
+    Row rowFor (float widthPixels, float scale)
+    {
+        const float s = scale > 0.0f ? scale : 1.0f;
+        const float designWhite = (float) whiteWidth * s;
+        const int whites = juce::jlimit (minWhiteKeys, maxWhiteKeys, (int) std::floor (juce::jmax (0.0f, widthPixels) / designWhite));
+        // Stretched so the last white key ends at the strip's edge, but never
+        // narrower than the design.
+        const float xScale = juce::jmax (s, widthPixels / (float) (whites * whiteWidth));
+        return { keysThroughWhite (whites), xScale, s };
     }
 
     bool isBlack (int key)
@@ -42,39 +80,46 @@ namespace KeyboardLogic
         return { whiteWidth * whitesBefore (key), 0, whiteWidth, whiteHeight };
     }
 
-    juce::Rectangle<int> keyBounds (int key, float scale)
+    juce::Rectangle<int> keyBounds (int key, float scale) { return keyBounds (key, standardRow (scale)); }
+
+    juce::Rectangle<int> keyBounds (int key, const Row& row)
     {
+        if (! validKey (key, row.numKeys))
+            return {};
         const auto a = keyArea (key);
-        return { (int) ((float) a.getX() * scale), 0, (int) ((float) a.getWidth() * scale), (int) ((float) a.getHeight() * scale) };
+        return { (int) ((float) a.getX() * row.xScale), 0, (int) ((float) a.getWidth() * row.xScale),
+                 (int) ((float) a.getHeight() * row.yScale) };
     }
 
-    float hitStart (int key, float scale)
+    float hitStart (int key, float scale) { return hitStart (key, standardRow (scale)); }
+
+    float hitStart (int key, const Row& row)
     {
-        if (! validKey (key))
+        if (! validKey (key, row.numKeys))
             return 0.0f;
         if (! isBlack (key) && key > 0 && isBlack (key - 1))
-            return (float) keyArea (key - 1).getRight() * scale + 2.0f * scale;
-        return (float) keyArea (key).getX() * scale;
+            return (float) keyArea (key - 1).getRight() * row.xScale + 2.0f * row.xScale;
+        return (float) keyArea (key).getX() * row.xScale;
     }
 
-    int getKey (float x, float y, float scale)
+    int getKey (float x, float y, float scale) { return getKey (x, y, standardRow (scale)); }
+
+    int getKey (float x, float y, const Row& row)
     {
-        if (x < 0.0f || y < 0.0f
-            || x >= (float) (numWhiteKeys * whiteWidth) * scale
-            || y >= (float) whiteHeight * scale)
+        if (x < 0.0f || y < 0.0f || x >= row.widthPixels() || y >= row.heightPixels())
             return -1;
 
         int found = -1;
-        if (y < (float) blackHeight * scale)
+        if (y < (float) blackHeight * row.yScale)
         {
-            for (int k = 0; k < numKeys; ++k)
-                if (hitStart (k, scale) <= x)
+            for (int k = 0; k < row.numKeys; ++k)
+                if (hitStart (k, row) <= x)
                     found = k;
             return found < 0 ? 0 : found;
         }
 
-        for (int k = 0; k < numKeys; ++k)
-            if (! isBlack (k) && (float) keyArea (k).getX() * scale <= x)
+        for (int k = 0; k < row.numKeys; ++k)
+            if (! isBlack (k) && (float) keyArea (k).getX() * row.xScale <= x)
                 found = k;
         return found;
     }
@@ -104,6 +149,12 @@ namespace KeyboardLogic
             return -1;
         const int note = octaveShift * 12 + key;
         return note >= 0 && note <= 127 ? note : -1;
+    }
+
+    int keyForNote (int note, int octaveShift, int count)
+    {
+        const int key = note - octaveShift * 12;
+        return note >= 0 && note <= 127 && validKey (key, count) ? key : -1;
     }
 
     int velocityFor (int keyVelocity, float yDesign, bool black)

@@ -15,20 +15,57 @@ namespace KeyboardLogic
     constexpr int blackHeight = 100;
     constexpr int octaveWidth = 175;       // seven white keys
 
+    constexpr int minWhiteKeys = 7;        // one octave, however narrow the strip
+    constexpr int maxWhiteKeys = 61;       // 104 keys: octave shift 2 reaches note 127; wider keys beyond
+    constexpr int maxKeys = 128;
+
+    // A key row as laid out in a strip: how many keys (from C, ending on a
+    // white key), and the horizontal and vertical scale of their design sizes.
+    // The row fills the width it is given: as many keys of at least the
+    // design width as fit, stretched to the last pixel.
+    struct Row
+    {
+        int numKeys = KeyboardLogic::numKeys;
+        float xScale = 1.0f;
+        float yScale = 1.0f;
+
+        int numWhite() const;
+        float widthPixels() const;
+        float heightPixels() const;
+        bool operator== (const Row&) const = default;
+    };
+
+    // The row of 65 design keys at one scale.
+    Row standardRow (float scale);
+    // The row that fills widthPixels with keys scale high.
+    Row rowFor (float widthPixels, float scale);
+    // The number of keys from C through the n-th white key.
+    int keysThroughWhite (int whiteKeys);
+
+    // The strip's scale in a window: the design strip (1182 wide, the 65
+    // keys) at the window's width, but never so small that its letters and
+    // keys stop being readable and playable, nor larger than the design.
+    constexpr int designStripWidth = 1182;
+    constexpr float minStripScale = 0.6f;
+    float stripScale (int windowWidth);
+
     bool isBlack (int key);
-    // Design-unit rectangle of a key in the row; empty outside 0..64.
+    // Design-unit rectangle of a key in the row; empty outside 0..127.
     juce::Rectangle<int> keyArea (int key);
     // The key's rectangle in pixels at a scale (truncated like every scaled length).
     juce::Rectangle<int> keyBounds (int key, float scale);
+    juce::Rectangle<int> keyBounds (int key, const Row& row);
 
     // Where a key starts for the hit test in the upper part of the row: its own
     // left edge, but a white key after a black one starts 2 x scale after the
     // black key's right edge.
     float hitStart (int key, float scale);
+    float hitStart (int key, const Row& row);
 
     // The key under (x, y), pixels in the row's coordinates, or -1 when the
     // point lies outside the row (a drag out of the row is no key).
     int getKey (float x, float y, float scale);
+    int getKey (float x, float y, const Row& row);
 
     // Velocity from the click height y (design units from the top of the key),
     // 5..127, or -1 outside the key.
@@ -36,6 +73,8 @@ namespace KeyboardLogic
 
     // The note a key plays with an octave shift, or -1 when there is none (above 127).
     int noteFor (int key, int octaveShift);
+    // The key of a row that plays a note with an octave shift, or -1.
+    int keyForNote (int note, int octaveShift, int numKeys);
 
     // The velocity a click uses: the set velocity above 5, else the click height's.
     int velocityFor (int keyVelocity, float yDesign, bool black);

@@ -28,6 +28,14 @@ void OctaveKeyClass::setScale (float editorScale)
     setSize ((int) ((float) selectorWidth * s), (int) ((float) selectorHeight * s));
 }
 
+void OctaveKeyClass::setRowKeys (int count)
+{
+    if (count == rowKeys)
+        return;
+    rowKeys = count;
+    repaint();
+}
+
 void OctaveKeyClass::selectAt (float x)
 {
     const int start = octaveWindowStart (x, s);
@@ -44,7 +52,7 @@ void OctaveKeyClass::paint (juce::Graphics& g)
 
     // Dim the notes the key row does not reach.
     const float left = selectorNoteLeft (windowStart) * s;
-    const float right = selectorNoteRight (juce::jmin (127, windowStart + numKeys - 1)) * s;
+    const float right = selectorNoteRight (juce::jmin (127, windowStart + rowKeys - 1)) * s;
     g.setColour (juce::Colour (0x66000000));
     g.fillRect (area.withRight (left));
     g.fillRect (area.withLeft (right));

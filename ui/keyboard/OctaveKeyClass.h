@@ -4,7 +4,7 @@
 
 class MidiCntrState;
 
-// The octave selector: a miniature of all 128 notes with the 65 that the key
+// The octave selector: a miniature of all 128 notes with the notes that the key
 // row plays left bright. A press or drag picks the window's start octave; the
 // selector sets the state's octave shift and reports the change to its owner.
 class OctaveKeyClass : public juce::Component,
@@ -21,6 +21,9 @@ public:
     // s = 0.7 x the editor's scale; the size follows.
     void setScale (float editorScale);
     float getSelectorScale() const { return s; }
+    // How many keys the row plays (the notes left bright).
+    void setRowKeys (int count);
+    int getRowKeys() const { return rowKeys; }
 
     // A press or drag at x pixels: reports when the window moved.
     void selectAt (float x);
@@ -33,6 +36,7 @@ private:
     MidiCntrState& state;
     int windowStart = 24;
     float s = 0.7f;
+    int rowKeys = 65;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OctaveKeyClass)
 };

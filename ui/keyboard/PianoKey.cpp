@@ -64,18 +64,30 @@ void PianoKey::setScale (float newScale)
     setBounds (KeyboardLogic::keyBounds (index, scale));
 }
 
+void PianoKey::placeIn (const KeyboardLogic::Row& row)
+{
+    scale = row.yScale;
+    setBounds (KeyboardLogic::keyBounds (index, row));
+}
+
+void PianoKey::setLit (bool on)
+{
+    if (lit == on)
+        return;
+    lit = on;
+    if ((sounding || lit) != paintedDown)
+        repaint();
+}
+
 void PianoKey::timerCallback()
 {
     stopTimer();
-    if (sounding != paintedDown)
+    if ((sounding || lit) != paintedDown)
         repaint();
 }
 
 void PianoKey::paint (juce::Graphics& g)
 {
-    paintedDown = sounding;
-    if (black)
-        resources.Paint_Key_Black (g, scale, sounding);
-    else
-        resources.Paint_Key_White (g, scale, sounding);
+    paintedDown = sounding || lit;
+    resources.Paint_Key (g, getLocalBounds().toFloat(), black, paintedDown);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/keyboard/KeyboardLogic.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MidiCntrState;
@@ -21,6 +23,13 @@ public:
     int GetVelocity (float y) const;
 
     void setScale (float newScale);
+    // Places the key in a laid-out row (its height scale is the row's).
+    void placeIn (const KeyboardLogic::Row& row);
+
+    // Lit by a note received from the instrument or the host; drawn down
+    // like a played key. Repaints only when the look changes.
+    void setLit (bool on);
+    bool isLit() const { return lit; }
 
     int getIndex() const { return index; }
     bool isBlack() const { return black; }
@@ -40,6 +49,7 @@ private:
     const bool black;
     float scale = 1.0f;
     bool sounding = false;
+    bool lit = false;
     bool paintedDown = false;
     int velocity = 0;
     int sentNote = -1;

@@ -1,6 +1,9 @@
 #include "ui/keyboard/PianoPad.h"
 
+#include "state/MidiCntrState.h"
 #include "ui/keyboard/KeyboardLogic.h"
+
+#include <cmath>
 
 KeyOverlay::KeyOverlay (PianoPad& p) : pad (p)
 {
@@ -11,7 +14,7 @@ KeyOverlay::KeyOverlay (PianoPad& p) : pad (p)
 
 int KeyOverlay::getKey (float x, float y) const
 {
-    return KeyboardLogic::getKey (x, y, pad.getScale());
+    return KeyboardLogic::getKey (x, y, pad.getRow());
 }
 
 void KeyOverlay::pressAt (float x, float y)
@@ -71,21 +74,9 @@ void KeyOverlay::focusLost (FocusChangeType)
 }
 
 //==============================================================================
-PianoPad::PianoPad (MidiCntrState& state, StsResor& resources)
+PianoPad::PianoPad (MidiCntrState& s, StsResor& r) : state (s), resources (r)
 {
-    keys.reserve (KeyboardLogic::numKeys);
-    for (int k = 0; k < KeyboardLogic::numKeys; ++k)
-        keys.push_back (std::make_unique<PianoKey> (state, resources, k));
-
-    // Black keys lie above the white ones, the overlay above all.
-    for (auto& key : keys)
-        if (! key->isBlack())
-            addAndMakeVisible (*key);
-    for (auto& key : keys)
-        if (key->isBlack())
-            addAndMakeVisible (*key);
     addAndMakeVisible (overlay);
-
     ScaleMe (1.0f);
 }
 
@@ -94,13 +85,80 @@ PianoPad::~PianoPad()
     releaseAllKeys();
 }
 
-void PianoPad::ScaleMe (float newScale)
+void PianoPad::setKeyCount (int count)
 {
-    scale = newScale;
+    count = juce::jlimit (1, KeyboardLogic::maxKeys, count);
+    if (count == (int) keys.size())
+        return;
+
+    // A key that goes ends its note first.
+    overlay.release();
+    while ((int) keys.size() > count)
+        keys.pop_back();
+    while ((int) keys.size() < count)
+    {
+        keys.push_back (std::make_unique<PianoKey> (state, resources, (int) keys.size()));
+        addAndMakeVisible (*keys.back());
+    }
+
+    // Black keys lie above the white ones, the overlay above all.
     for (auto& key : keys)
-        key->setScale (scale);
-    setSize ((int) ((float) (KeyboardLogic::numWhiteKeys * KeyboardLogic::whiteWidth) * scale),
-             (int) ((float) KeyboardLogic::whiteHeight * scale));
+        if (! key->isBlack())
+            key->toFront (false);
+    for (auto& key : keys)
+        if (key->isBlack())
+            key->toFront (false);
+    overlay.toFront (false);
+}
+
+void PianoPad::ScaleMe (float scale)
+{
+    row = KeyboardLogic::standardRow (scale);
+    setKeyCount (row.numKeys);
+    for (auto& key : keys)
+        key->placeIn (row);
+    setSize ((int) row.widthPixels(), (int) row.heightPixels());
+    refreshLights();
+}
+
+void PianoPad::layoutRow (float widthPixels, float scale)
+{
+    row = KeyboardLogic::rowFor (widthPixels, scale);
+    setKeyCount (row.numKeys);
+    for (auto& key : keys)
+        key->placeIn (row);
+    setSize ((int) std::ceil (row.widthPixels()), (int) row.heightPixels());
+    refreshLights();
+}
+
+void PianoPad::setReceivedNote (int note, bool on)
+{
+    if (note < 0 || note > 127 || received.test ((size_t) note) == on)
+        return;
+    received.set ((size_t) note, on);
+    const int key = KeyboardLogic::keyForNote (note, state.octaveShift, (int) keys.size());
+    if (key >= 0)
+        keys[(size_t) key]->setLit (on);
+}
+
+bool PianoPad::isNoteReceived (int note) const
+{
+    return note >= 0 && note <= 127 && received.test ((size_t) note);
+}
+
+void PianoPad::clearReceivedNotes()
+{
+    received.reset();
+    refreshLights();
+}
+
+void PianoPad::refreshLights()
+{
+    for (auto& key : keys)
+    {
+        const int note = KeyboardLogic::noteFor (key->getIndex(), state.octaveShift);
+        key->setLit (note >= 0 && received.test ((size_t) note));
+    }
 }
 
 void PianoPad::releaseAllKeys()

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -40,17 +41,31 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyOverlay)
 };
 
-// The row of 65 keys, C to E five octaves and two whole tones above, with the
-// overlay on top.
+// The key row from C, 65 keys at the design width or as many as fill the
+// strip, with the overlay on top.
 class PianoPad : public juce::Component
 {
 public:
     PianoPad (MidiCntrState& state, StsResor& resources);
     ~PianoPad() override;
 
-    // Places the keys for a scale; the pad's own size follows.
+    // Places the 65 design keys for a scale; the pad's own size follows.
     void ScaleMe (float scale);
-    float getScale() const { return scale; }
+    // Lays out as many keys as fill widthPixels at a height scale (the row
+    // ends on a white key, stretched to the edge); keys come and go with it,
+    // ending their notes first.
+    void layoutRow (float widthPixels, float scale);
+    float getScale() const { return row.yScale; }
+    const KeyboardLogic::Row& getRow() const { return row; }
+    int getNumKeys() const { return (int) keys.size(); }
+
+    // Notes received from the instrument or the host light their keys
+    // (any channel); the lights follow the octave shift.
+    void setReceivedNote (int note, bool on);
+    bool isNoteReceived (int note) const;
+    void clearReceivedNotes();
+    // Lights the keys again after the octave shift or the row changed.
+    void refreshLights();
 
     // Note Off for every sounding key (each ends the note it sent).
     void releaseAllKeys();
@@ -62,9 +77,14 @@ public:
     void resized() override;
 
 private:
+    void setKeyCount (int count);
+
+    MidiCntrState& state;
+    StsResor& resources;
     std::vector<std::unique_ptr<PianoKey>> keys;
     KeyOverlay overlay { *this };
-    float scale = 1.0f;
+    KeyboardLogic::Row row;
+    std::bitset<128> received;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoPad)
 };

@@ -111,19 +111,23 @@ void CorButton::paint (juce::Graphics& g)
     g.drawText (getPercentText(), textArea, juce::Justification::centred, false);
 }
 
+int CorButton::gripLeftPixels() const
+{
+    if (getWidth() < 2 * getHeight())
+        return 0;
+    return juce::roundToInt ((float) CornerGesture::gripLeft * (float) getWidth() / (float) designWidth);
+}
+
 void CorButton::mouseMove (const juce::MouseEvent& e)
 {
-    const float sx = (float) getWidth() / (float) designWidth;
-    setMouseCursor ((float) e.x >= (float) CornerGesture::gripLeft * sx ? juce::MouseCursor::UpDownResizeCursor
-                                                                        : juce::MouseCursor::NormalCursor);
+    setMouseCursor (startsResizeAt (e.x) ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::NormalCursor);
 }
 
 // Gestures use design x and screen movements: the panel moves this handle
 // while it is dragged, so component coordinates would feed back.
 void CorButton::mouseDown (const juce::MouseEvent& e)
 {
-    const float sx = (float) getWidth() / (float) designWidth;
-    pressAt (juce::roundToInt ((float) e.x / (sx > 0.0f ? sx : 1.0f)));
+    pressAt (startsResizeAt (e.x) ? CornerGesture::gripLeft : 0);
 }
 
 void CorButton::mouseDrag (const juce::MouseEvent& e)

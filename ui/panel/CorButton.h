@@ -58,6 +58,12 @@ public:
     // handle would show only a clipped "1:").
     juce::Rectangle<float> percentTextArea() const;
 
+    // Where a press starts a resize (component pixels): the right part of the
+    // wide handle (design x 39 on); the whole square handle of the vertical style, which has
+    // no left part to speak of.
+    int gripLeftPixels() const;
+    bool startsResizeAt (int x) const { return x >= gripLeftPixels() && x < getWidth(); }
+
     int getMode() const { return gesture.mode; }
     void setMode (int m) { gesture.mode = m; }
     int getProposedHeight() const { return gesture.proposedHeight; }

@@ -27,7 +27,7 @@ EditorPanel::EditorPanel (VantorAudioProcessor& p, StsResor& r)
       lcdPosition (horizontal ? juce::Point<int> (4, 2) : juce::Point<int> (16, state.TBar_Height() + 20)),
       scale (horizontal ? state.get_EditScale() : 1.0f)
 {
-    Pictures::buildAll();
+    Pictures::buildForDisplay();
     setOpaque (true);
     setBufferedToImage (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -189,9 +189,25 @@ void EditorPanel::Set_Scroll()
         return;
     }
 
+    // A narrow window scrolls the rows sideways; the bar stops at the handle.
+    const auto sideways = PanelLayout::verticalStyleSidewaysRange (w);
+    horizontalBar->setMaximum (sideways);
+    if (sideways > 0)
+    {
+        const auto length = juce::jmax (0, w - PanelLayout::scrollBarThickness);
+        horizontalBar->setBounds (0, h - PanelLayout::scrollBarThickness, length, PanelLayout::scrollBarThickness);
+        horizontalBar->setThumbLength (PanelLayout::horizontalThumbLength (length, w - PanelLayout::scrollBarThickness, 1.0f,
+                                                                           PanelLayout::verticalSectionsWidth));
+        horizontalBar->toFront (false);
+    }
+    horizontalBar->setVisible (sideways > 0 && h > titleBarHeight);
+    if (horizontalBar->getPosition() != scrollOffset)
+        SetGroup_Left (horizontalBar->getPosition());
+
     if (! PanelLayout::verticalBarNeeded (h, titleBarHeight, scale))
     {
         verticalBar->setMaximum (0.0f);
+        verticalBar->setVisible (false);
     }
     else
     {
@@ -248,6 +264,15 @@ void EditorPanel::scrollToStart()
 void EditorPanel::SetGroup_Left (int offset)
 {
     scrollOffset = juce::jmax (0, offset);
+    if (! horizontal)
+    {
+        // Sideways in the vertical style: every row and the LCD over the top one.
+        lcd->setTopLeftPosition (lcdPosition.x - scrollOffset, lcdPosition.y);
+        placeSections();
+        refreshGraphics();
+        repaint();
+        return;
+    }
     buildBackground();
     for (int i = 0; i < numSections; ++i)
         state.groupOffset[(size_t) i] = PanelLayout::horizontalOffsetFor (i, scrollOffset);
@@ -278,7 +303,7 @@ void EditorPanel::placeSections()
             sections[n]->set_LTWH (state.groupLeft[n] - state.groupOffset[n], state.groupTop[n],
                                    state.groupWidth[n], state.groupHeight[n]);
         else
-            sections[n]->set_LTWH (state.groupLeft[n], PanelLayout::pagedTop (i, state.groupTop[n], page),
+            sections[n]->set_LTWH (state.groupLeft[n] - scrollOffset, PanelLayout::pagedTop (i, state.groupTop[n], page),
                                    state.groupWidth[n], state.groupHeight[n]);
     }
 }
@@ -466,7 +491,7 @@ void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             return hideFlash();
 
     if (source == horizontalBar.get())
-        return ArrangeMe (horizontalBar->getPosition());
+        return SetGroup_Left (horizontalBar->getPosition());
     if (source == verticalBar.get())
         return ArrangeMe (verticalBar->getPosition());
     if (source == &appBar->getChannelLabel())

@@ -17,7 +17,7 @@ bool PanelBackground::build (int w, int h, float s, float ps)
     g.addTransform (juce::AffineTransform::scale (ps));
     g.fillAll (juce::Colour (0xff141414));
 
-    Pictures::buildAll();
+    Pictures::buildForDisplay();
     const auto tile = juce::jmax (8.0f, (float) tileSize * s);
     for (float y = 0.0f; y < (float) h; y += tile)
         for (float x = 0.0f; x < (float) w; x += tile)

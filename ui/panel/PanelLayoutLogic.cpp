@@ -89,6 +89,11 @@ bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale)
     return panelHeightPixels < titleBarHeight + (int) std::ceil ((float) verticalRowsHeight * scale);
 }
 
+int verticalStyleSidewaysRange (int panelWidthPixels)
+{
+    return juce::jmax (0, verticalSectionsWidth + scrollBarThickness - panelWidthPixels);
+}
+
 //==============================================================================
 bool sectionAsksForFlash (int section, float sectionScale, bool rightButton, bool ctrlKey)
 {

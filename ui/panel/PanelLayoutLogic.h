@@ -21,6 +21,7 @@ namespace PanelLayout
     constexpr int scrollBarThickness = 14;
     constexpr int horizontalCornerWidth = 50;      // the corner handle in the horizontal style
     constexpr int horizontalBarEndGap = 52;        // the scroll bar stops short of the handle
+    constexpr int verticalSectionsWidth = 1113;    // the widest row of the vertical style
     constexpr int numVerticalPages = 4;            // bar positions 0-3; 4 leaves the sections
     constexpr float flashRequestBelowScale = 0.6f; // smaller sections flash on any press
     constexpr float noFlashAboveScale = 0.98f;     // a horizontal panel this large never flashes
@@ -64,6 +65,9 @@ namespace PanelLayout
     int horizontalThumbLength (int barLengthPixels, int panelWidthPixels, float scale, int editWidth);
     // The vertical bar is needed while the seven rows do not fit.
     bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale);
+    // The vertical style's sideways range: what of its rows and its vertical
+    // bar does not fit a narrow window (design units = pixels, scale 1).
+    int verticalStyleSidewaysRange (int panelWidthPixels);
 
     //==========================================================================
     // The flash.

@@ -3,6 +3,8 @@
 #include "ui/panel/PicturePainters.h"
 #include "ui/panel/PictureGeometry.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <array>
 #include <mutex>
 
@@ -21,7 +23,7 @@ namespace
         return shared;
     }
 
-    std::once_flag built;
+    std::once_flag built1, built2;
 
     bool validId (Picture id) { return (int) id >= 0 && id < Picture::numPictures; }
 
@@ -47,13 +49,28 @@ namespace Pictures
         return set;
     }
 
+    void build (int pixelScale)
+    {
+        if (pixelScale >= 2)
+            std::call_once (built2, [] { cache().scale2 = renderAll (2); });
+        else
+            std::call_once (built1, [] { cache().scale1 = renderAll (1); });
+    }
+
     void buildAll()
     {
-        std::call_once (built, []
-        {
-            cache().scale1 = renderAll (1);
-            cache().scale2 = renderAll (2);
-        });
+        build (1);
+        build (2);
+    }
+
+    void buildForDisplay()
+    {
+        // The scale the first window will draw at; the other one is built
+        // when a window first draws there.
+        float displayScale = 1.0f;
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            displayScale = (float) display->scale;
+        build (displayScale > 1.001f ? 2 : 1);
     }
 
     const juce::Image& get (Picture id, int pixelScale)
@@ -61,7 +78,7 @@ namespace Pictures
         static const juce::Image none;
         if (! validId (id))
             return none;
-        buildAll();
+        build (pixelScale);
         return (pixelScale >= 2 ? cache().scale2 : cache().scale1)[(size_t) id];
     }
 

@@ -50,6 +50,10 @@ namespace Pictures
     // Builds every picture at scale 1 and 2 (once per process; later calls
     // return at once). Message thread.
     void buildAll();
+    // Builds the pictures of one pixel scale (1 or 2), once.
+    void build (int pixelScale);
+    // Builds the pictures of the primary display's scale only.
+    void buildForDisplay();
 
     // Draws every picture afresh at the pixel scale (1 or 2), bypassing the
     // cache: what buildAll does once, for benchmarks and tests.

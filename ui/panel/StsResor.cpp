@@ -14,10 +14,10 @@ namespace
 }
 
 // Every picture is drawn here once per process; later editors find them ready.
-StsResor::StsResor() { Pictures::buildAll(); }
+StsResor::StsResor() { Pictures::buildForDisplay(); }
 
-void StsResor::MakeKnob() { Pictures::buildAll(); }
-void StsResor::MakeEnvelope() { Pictures::buildAll(); }
+void StsResor::MakeKnob() { Pictures::buildForDisplay(); }
+void StsResor::MakeEnvelope() { Pictures::buildForDisplay(); }
 
 void StsResor::PaintKnob_WithIndicator (juce::Graphics& g, int width, int frame, int ringKind, float scale) const
 {
@@ -61,6 +61,13 @@ void StsResor::PaintEnvelope (juce::Graphics& g, float scale) const
 void StsResor::Paint_Key_White (juce::Graphics& g, float scale, bool down) const
 {
     Pictures::draw (g, down ? Picture::keyWhiteDown : Picture::keyWhiteUp, scaledRect (0, 0, 25, 152, scale));
+}
+
+void StsResor::Paint_Key (juce::Graphics& g, juce::Rectangle<float> area, bool black, bool down) const
+{
+    const auto picture = black ? (down ? Picture::keyBlackDown : Picture::keyBlackUp)
+                               : (down ? Picture::keyWhiteDown : Picture::keyWhiteUp);
+    Pictures::draw (g, picture, area);
 }
 
 void StsResor::Paint_Key_Black (juce::Graphics& g, float scale, bool down) const

@@ -21,6 +21,8 @@ public:
     void PaintKnob (juce::Graphics& g, int width, int frame, float scale) const;
     void PaintKnobIndicator (juce::Graphics& g, int width, int ringKind, float scale) const;
     void PaintEnvelope (juce::Graphics& g, float scale) const;
+    // A key picture stretched over its area.
+    void Paint_Key (juce::Graphics& g, juce::Rectangle<float> area, bool black, bool down) const;
     void Paint_Key_White (juce::Graphics& g, float scale, bool down) const;
     void Paint_Key_Black (juce::Graphics& g, float scale, bool down) const;
 

@@ -201,6 +201,12 @@ void MainComp::Update_From_State (std::uint32_t word)
                 panel->refreshChannel();
             break;
 
+        case Kind::noteOn:
+        case Kind::noteOff:
+            if (keyboard != nullptr)
+                keyboard->showReceivedNote (a.index, a.kind == Kind::noteOn);
+            break;
+
         case Kind::none:
             break;
     }

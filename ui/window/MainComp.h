@@ -114,6 +114,8 @@ public:
     juce::String getStatusCaption() const { return statusCaption; }
     juce::String getProgressCaption() const { return progressCaption; }
     int getPanelHeight() const;
+    // The height the MIDI setup covers: what lies above the keyboard.
+    int midiSetupHeight() const;
     int getKeyboardTop() const;
     int getKeyboardHeight() const;
     juce::Component* getPanelComponent() const;

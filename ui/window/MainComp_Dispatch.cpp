@@ -178,7 +178,9 @@ void MainComp::Action_Button (int command)
         case 73:  librarian->showEditMenu (target); break;
         case 75:  librarian->showFileMenu (target); break;
         case 701: librarian->PopupSEND (target); break;
-        case 77:  Show_Window (idMidi, ! midiShown, 0); break;
+        // The setup closes with its OK button only: a second press on MIDI
+        // leaves it open.
+        case 77:  Show_Window (idMidi, true, 0); break;
         case 99:  Show_Window (idBanks, ! banksShown, 0); break;
         case 729: Show_Window (idHostUpdate, true, controllerState.hostProgram); break;
         case 808: showViewMenu(); break;
@@ -206,7 +208,7 @@ void MainComp::Action_Piano()
         return;
 
     const int bottom = banksShown ? bankWindowBottom() : panelBottom();
-    const float scale = controllerState.windowScale;
+    const float scale = keyboard->getScale();
     if ((float) keyboard->getY() > (float) bottom - 140.0f * scale)
         keyboard->setTopLeftPosition (keyboard->getX(), bottom);
     keyboard->toFront (false);

@@ -2,7 +2,10 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
+#include "ui/keyboard/KeyboardLogic.h"
 #include "ui/panel/VantorLookAndFeel.h"
+
+#include <cmath>
 
 // Placing the panel, the bank browser and the keyboard, the corner handle's
 // fit, the stored geometry and the switch between the two edit styles.
@@ -55,14 +58,15 @@ void MainComp::setPos_PIANO()
     placeKeyboard (scale, panelBottom());
 }
 
-void MainComp::placeKeyboard (float scale, int top)
+void MainComp::placeKeyboard (float, int top)
 {
-    // The keyboard is drawn at the window's design width, so at the window
-    // scale it spans the window.
+    // The strip spans the window at a scale of its own that keeps it
+    // readable; its key row fills the width.
     const auto m = metricsOf (controllerState);
     if (keyboard != nullptr)
     {
-        keyboard->ScaleMe (scale, 0, top, m.designWidth, m.pianoHeight);
+        const float scale = KeyboardLogic::stripScale (getWidth());
+        keyboard->ScaleMe (scale, 0, top, (int) std::ceil ((float) getWidth() / scale), m.pianoHeight);
         // The title strip may be dragged up over the panel, and down as far
         // as it stays in view.
         keyboard->setDragLimits (m.titleBar, juce::jmax (top, getHeight() - (int) ((float) KeyBrd::titleHeight * scale)));
@@ -99,6 +103,13 @@ int MainComp::bankWindowBottom() const
     return panelBottom();
 }
 
+int MainComp::midiSetupHeight() const
+{
+    // The setup dims what lies above the keyboard: the keyboard stays lit
+    // and playable under it.
+    return keyboard != nullptr && keyboard->isVisible() ? juce::jlimit (0, getHeight(), keyboard->getY()) : getHeight();
+}
+
 int MainComp::getPanelHeight() const { return panelBottom(); }
 
 int MainComp::getKeyboardTop() const
@@ -112,7 +123,7 @@ int MainComp::getKeyboardHeight() const
 {
     if (keyboard != nullptr)
         return keyboard->getHeight();
-    return (int) ((float) controllerState.Piano_Height() * windowScale (getWidth(), metricsOf (controllerState)));
+    return (int) ((float) controllerState.Piano_Height() * KeyboardLogic::stripScale (getWidth()));
 }
 
 juce::Component* MainComp::getPanelComponent() const
@@ -160,8 +171,8 @@ void MainComp::ResizePanels()
         if (bankWindow != nullptr)
         {
             bankWindow->toFront (false);
-            // The keyboard's title strip stays in view under the browser.
-            bankWindow->SetPosition (0, m.titleBar, w, (int) ((float) (h - m.titleBar) - 20.0f * scale));
+            // The whole keyboard stays in view and playable under the browser.
+            bankWindow->SetPosition (0, m.titleBar, w, juce::jmax (0, h - m.titleBar - getKeyboardHeight()));
         }
         placeKeyboard (scale, bankWindowBottom());
     }
@@ -170,13 +181,15 @@ void MainComp::ResizePanels()
         placeKeyboard (scale, panelBottom());
         if (panel != nullptr)
             panel->getCorner().setMode (Corner::released);
-        CornerActH (getKeyboardTop());
+        // The panel fits the window above the keyboard: shorter windows scale
+        // the horizontal panel down and let the vertical one page.
+        CornerActH (h - getKeyboardHeight());
     }
 
     if (about != nullptr)
         about->setMidPos (w, h);
     if (midiSetupPanel != nullptr)
-        midiSetupPanel->ShowMe (w, h);
+        midiSetupPanel->ShowMe (w, midiSetupHeight());
     if (progressBar != nullptr)
         progressBar->setBounds (getLocalBounds());   // it dims the whole window
     if (messageBox != nullptr)
@@ -199,7 +212,7 @@ void MainComp::CornerActH (int proposedHeight)
     panel->hideFlash();
     panel->scrollToStart();
 
-    const auto fit = fitCorner (proposedHeight, mode, m);
+    const auto fit = fitCorner (proposedHeight, mode, m, getHeight() - getKeyboardHeight());
 
     setPanelBounds (getWidth(), fit.panelHeight);
     if (fit.rescale)
@@ -214,7 +227,7 @@ void MainComp::CornerActH (int proposedHeight)
     // A horizontal window taller than its content shrinks to it. The resize
     // comes back through resized(), which does not lay out again while this runs.
     const int fitted = fittedWindowHeight (getHeight(), fit.panelHeight, getKeyboardHeight(), m);
-    if (fitted != getHeight() && fitted >= m.minHeight)
+    if (fitted != getHeight())
     {
         const juce::ScopedValueSetter<bool> layingOut (inLayout, true);
         if (auto* editor = getParentComponent())

@@ -115,7 +115,7 @@ void MainComp::show_MIDI (bool show)
         midiSetupPanel->getSync().addChangeListener (this);
         addAndMakeVisible (*midiSetupPanel);
         midiSetupPanel->toFront (false);
-        midiSetupPanel->ShowMe (getWidth(), getHeight());
+        midiSetupPanel->ShowMe (getWidth(), midiSetupHeight());
         midiShown = true;
         controllerState.getPOLL();
     }

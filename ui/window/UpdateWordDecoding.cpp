@@ -23,6 +23,18 @@ WindowAction decodeUpdateWord (std::uint32_t word)
             }
             break;
 
+        case UpdateWords::noteOn >> 24:
+            a.index = (int) ((word >> 7) & 0x7F);
+            a.value = (int) (word & 0x7F);
+            // Velocity 0 ends the note, as MIDI has it.
+            a.kind = a.value > 0 ? Kind::noteOn : Kind::noteOff;
+            break;
+
+        case UpdateWords::noteOff >> 24:
+            a.kind = Kind::noteOff;
+            a.index = (int) (word & 0x7F);
+            break;
+
         case UpdateWords::pitchBend >> 24:
             a.kind = Kind::pitchWheel;
             a.value = (int) ((word >> 7) & 0x7F);
@@ -69,6 +81,7 @@ std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>&
     // the pass stands for it. A flood then costs one screen update per kind
     // (per control for parameters), whatever the number of words.
     std::bitset<2048> laterParameter;
+    std::bitset<128> laterNote;
     bool laterWhole = false, laterBank = false, laterModWheel = false, laterPitchWheel = false,
          laterOnline = false, laterOffline = false, laterProgress = false, laterChannel = false;
 
@@ -84,6 +97,10 @@ std::vector<std::uint32_t> wordsWorthApplying (const std::vector<std::uint32_t>&
             case Kind::none:             break;
             case Kind::parameter:        keep = ! laterWhole && ! laterParameter.test ((size_t) a.index);
                                          laterParameter.set ((size_t) a.index);
+                                         break;
+            case Kind::noteOn:
+            case Kind::noteOff:          keep = ! laterNote.test ((size_t) a.index);
+                                         laterNote.set ((size_t) a.index);
                                          break;
             case Kind::wholeProgram:     keep = firstFromTheEnd (laterWhole); break;
             case Kind::bankContents:     keep = firstFromTheEnd (laterBank); break;

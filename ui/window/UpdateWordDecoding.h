@@ -11,7 +11,9 @@ struct WindowAction
 {
     enum class Kind
     {
-        none,               // nothing on screen (notes, program change, unknown codes)
+        none,               // nothing on screen (program change, unknown codes)
+        noteOn,             // index: the note (0-127), value: velocity; its key lights
+        noteOff,            // index: the note; its key goes dark
         modulationWheel,    // value: 0-127, shown without sending
         pitchWheel,         // value: the bend's upper 7 bits, shown without sending
         parameter,          // index, value: one control of the panel
@@ -38,7 +40,8 @@ WindowAction decodeUpdateWord (std::uint32_t word);
 // A word is dropped when a later one in the pass stands for it: a later value
 // of the same parameter, a later whole-program refresh (which shows every
 // control as the state holds it), a later word of the same kind for the bank
-// grid, each wheel, each status, the progress bar and the channel. Ends of
+// grid, each wheel, each status, the progress bar and the channel, and a
+// later note on or off of the same key (on any channel). Ends of
 // transfers all stay; words with nothing on screen go. A flood of words (a
 // bank reception, a busy input) then costs one update per control and kind
 // in a pass, and decoding allocates nothing.

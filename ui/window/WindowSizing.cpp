@@ -72,7 +72,7 @@ namespace WindowSizing
         return panelHeight > m.titleBar && ! bankBrowserShown;
     }
 
-    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m)
+    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m, int available)
     {
         // T is the title bar with the handle's strip below it (horizontal) or
         // overlapping it (vertical); b the sections' height, D its full height.
@@ -88,6 +88,9 @@ namespace WindowSizing
         {
             fit.panelHeight = T + (int) ((float) D * e);
             fit.rescale = m.horizontal;
+            // Title bar and handle stay whole, whatever the window.
+            if (! m.horizontal)
+                fit.panelHeight = std::clamp (available, m.titleBar + 14, fit.panelHeight);
         }
         else
         {
@@ -100,7 +103,7 @@ namespace WindowSizing
 
     int fittedWindowHeight (int windowHeight, int panelHeight, int keyboardHeight, const Metrics& m)
     {
-        const int content = panelHeight + keyboardHeight;
-        return m.horizontal && windowHeight > content ? content : windowHeight;
+        const int content = std::clamp (panelHeight + keyboardHeight, m.minHeight, m.maxHeight);
+        return m.horizontal ? content : windowHeight;
     }
 }

@@ -72,9 +72,13 @@ namespace WindowSizing
         juce::String percentText;   // "53%"
     };
 
-    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m);
+    // available: the height above the keyboard in the window. A released
+    // vertical panel takes its full height where that fits, else what there
+    // is (its bar then pages it), so the keyboard stays in the window.
+    CornerFit fitCorner (int proposedHeight, int mode, const Metrics& m, int available = 1 << 20);
 
-    // The window height after a corner fit: a horizontal window taller than
-    // panel and keyboard shrinks to them; otherwise it stays.
+    // The window height after a corner fit: a horizontal window follows
+    // panel and keyboard, shrinking and growing within its limits; a
+    // vertical one stays.
     int fittedWindowHeight (int windowHeight, int panelHeight, int keyboardHeight, const Metrics& m);
 }

@@ -419,28 +419,48 @@ void Librarian::Action_Bank (const GridRequest& request)
         return;
 
     auto& s = state();
-    // Whether the slot held the panel's program before this press made it current.
-    const bool onPanel = request.bank == s.currentBank && request.program == s.currentProgram;
-    s.currentBank = request.bank;
-    s.currentProgram = request.program;
+    const bool alreadyCurrent = request.bank == s.currentBank && request.program == s.currentProgram;
 
     switch (request.action)
     {
         case 'X':
-            openCategoryMenu (88, request.bank, request.program, onPanel);
-            break;
         case 'Z':
-            BankRowPopup (request.bank, request.program);
+            // A right-click selects the row as a left click does, then asks
+            // for its menu: the current slot and the panel never part. The
+            // current row is not loaded again, so its edits stay for the menu.
+            if (! alreadyCurrent)
+                selectSlot (request.bank, request.program);
+            if (request.action == 'X')
+                openCategoryMenu (88, request.bank, request.program, true);
+            else
+                BankRowPopup (request.bank, request.program);
             break;
         case '[':
-            if (s.useLoadedData)
-                s.SEND_PROGRAM (true, false, 0, 0, s.banks[(size_t) request.bank]->GetData (request.program), true, true, true);
-            else
-                s.PROGRAM_MESSAGE (programNumber (request.bank, request.program), true, true, true, false);
+            selectSlot (request.bank, request.program);
             break;
         default:
             break;
     }
+}
+
+void Librarian::selectSlot (int bank, int program)
+{
+    auto& s = state();
+    s.currentBank = bank;
+    s.currentProgram = program;
+    if (s.useLoadedData)
+        s.SEND_PROGRAM (true, false, 0, 0, s.banks[(size_t) bank]->GetData (program), true, true, true);
+    else
+        s.PROGRAM_MESSAGE (programNumber (bank, program), true, true, true, false);
+}
+
+void Librarian::followOnPanel (int bank, int program, const ByteArray& record)
+{
+    auto& s = state();
+    if (bank != s.currentBank || program != s.currentProgram)
+        return;
+    history().nameNextEditBufferStep ("Show " + UndoNames::slotLabel (programNumber (bank, program)));
+    s.SEND_PROGRAM (true, false, 0, 0, record, true, true, true);
 }
 
 //==============================================================================
@@ -481,9 +501,9 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
 
     auto& s = state();
 
-    // Into a slot: the instrument's slot is written too, but neither the
-    // panel nor the instrument's edit buffer change (they still show the
-    // program being edited).
+    // Into a slot: the instrument's slot is written too. The panel and the
+    // instrument's edit buffer change only when it is the current slot, which
+    // the panel shows.
     if (toBank)
     {
         if (validSlot (bank, program))
@@ -492,6 +512,7 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
                                                    { programNumber (bank, program) }, s.midiOut->isOpen());
             s.SEND_PROGRAM (true, true, bank, program, copyBuffer->data, true, false, false);
         }
+        followOnPanel (bank, program, copyBuffer->data);
         return;
     }
 

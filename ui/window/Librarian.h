@@ -105,9 +105,10 @@ public:
     // The host program slot dialog's answer: a slot, or -1 for cancel.
     void showUPHOST_Act (int slot);
 
-    // One request from the bank grid: the slot it names becomes current, then
-    // the action runs ('X' category menu, 'Z' row menu, '[' select). A
-    // program below 0 (a press on an empty grid) does nothing.
+    // One request from the bank grid: the slot it names becomes current and
+    // the panel shows it (a right-click on the current row keeps the panel's
+    // edits), then the action runs ('X' category menu, 'Z' row menu, '['
+    // select). A program below 0 (a press on an empty grid) does nothing.
     struct GridRequest
     {
         int action = 0;
@@ -208,6 +209,10 @@ public:
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare = true);
     bool outputReady();
+    // The slot becomes current and the panel shows it (a left click on a row).
+    void selectSlot (int bank, int program);
+    // A record just stored in the current slot goes onto the panel too.
+    void followOnPanel (int bank, int program, const ByteArray& record);
     void openCategoryMenu (int context, int bank, int program, bool onPanel);
     void chooseCategory (int context, int bank, int program, int id, bool onPanel);
     // onPanel: the slot is the program on the panel (it was current).

@@ -145,11 +145,14 @@ void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int p
         return;
     }
 
-    // Stored in the slot and in the instrument's slot; the panel keeps its
-    // program. The bank-contents word repaints the grid.
-    const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
-                                           { bank * 100 + program }, state().midiOut->isOpen());
-    state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false);
+    // Stored in the slot and in the instrument's slot; the panel takes it only
+    // when it shows that slot. The bank-contents word repaints the grid.
+    {
+        const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
+                                               { bank * 100 + program }, state().midiOut->isOpen());
+        state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false);
+    }
+    followOnPanel (bank, program, fm.loadedProgram->data);
 }
 
 void Librarian::loadBankFileIntoBank (const juce::File& file, int bank)

@@ -179,9 +179,46 @@ TEST_F (LibrarianActions, WithTheOutputClosedNoTransferStartsAndAMessageSaysWhy)
         EXPECT_TRUE (host.barKinds.empty()) << id;
         EXPECT_FALSE (state.transferActive) << id;
     }
-    EXPECT_TRUE (host.messages[0].contains ("MIDI output"));
+    EXPECT_EQ (host.messages[0], "The instrument is off-line: no transfer can start. Choose its ports in the MIDI setup.");
     EXPECT_FALSE (state.Transmit_Bank_PRG (0, 1));
     EXPECT_FALSE (state.Transmit_All_Banks());
+}
+
+// Every action that needs the instrument says in one line that it is
+// off-line; on-line the same actions say nothing.
+TEST_F (LibrarianActions, OffLineEveryActionThatNeedsTheInstrumentSaysSo)
+{
+    namespace Ids = LibrarianMenus::Ids;
+    const struct { const char* name; std::function<void()> act; const char* says; } actions[] = {
+        { "SEND Current Preset", [&] { librarian->PopupSEND(); menus->choose (Ids::sendCurrent); }, "the program on the panel was not sent" },
+        { "RECV", [&] { librarian->ReceiveBuffer(); }, "nothing can be received" },
+        { "WRITE", [&] { ASSERT_TRUE (librarian->WriteProgram ("Off Line", 3, 1, 12)); }, "U 112 is written in the library only, not on the instrument" },
+        { "Receive Program Bank", [&] { librarian->BankPopupMIDI(); menus->choose (Ids::receiveBankFirst + 1); }, "no transfer can start" },
+    };
+
+    for (const bool online : { true, false })
+    {
+        if (! online)
+            state.midiOut->Deactivate_Port();
+        for (const auto& a : actions)
+        {
+            if (online && juce::String (a.name) == "Receive Program Bank")
+                continue;   // starts a real transfer
+            host.messages.clear();
+            a.act();
+            settle();
+            if (online)
+            {
+                EXPECT_TRUE (host.messages.isEmpty()) << a.name << ": " << host.messages.joinIntoString ("|");
+                continue;
+            }
+            ASSERT_EQ (host.messages.size(), 1) << a.name;
+            EXPECT_EQ (host.messages[0], Librarian::offlineMessage (a.says)) << a.name;
+            EXPECT_FALSE (host.messages[0].containsChar ('\n')) << a.name;
+        }
+    }
+    EXPECT_EQ (state.banks[1]->get_ProgramName (12), "Off Line") << "written in the library off-line";
+    EXPECT_TRUE (host.barKinds.empty());
 }
 
 TEST_F (LibrarianActions, CancelDropsTheReplyOnItsWayAndKeepsTheEditBuffer)

@@ -183,7 +183,7 @@ namespace
             Librarian::transferNotice (worst, { 1, 2, 3, 104, 205, 306, 407 }),
             Librarian::transferNotice (received, { 42 }),
             "Transmit User Bank: (000-099) to the instrument's bank 400-499? Its 100 programs there are replaced.",
-            "No MIDI output is open: choose the instrument's ports in the MIDI setup first.",
+            Librarian::offlineMessage ("U 012 is written in the library only, not on the instrument"),
             "Receive All User Banks? The 500 programs 000-499 of the library are replaced by the instrument's.",
             "\"/home/someone/Music/Synthesizers/Prophet-6/Backups/2026/November/the-whole-library-before-the-gig.syx\" could not be written.",
             "Bank received",

@@ -469,7 +469,9 @@ void Librarian::CopyProgram()
     copyBuffer = std::make_unique<DSI_Program>();
     copyBuffer->CopyFrom (state().editBuffer->Patch_Get());
     copyBuffer->GetName();
-    TransmitBuffer();
+    // The copy is the point; sending it along is a courtesy that needs no word off-line.
+    if (outputReady())
+        TransmitBuffer();
 }
 
 void Librarian::CopyProgramFromBank (int bank, int program)
@@ -520,13 +522,29 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
     s.SEND_PROGRAM (true, false, 0, 0, copyBuffer->data, true, true, true);
 }
 
+juce::String Librarian::offlineMessage (const juce::String& what)
+{
+    return "The instrument is off-line: " + what + ". Choose its ports in the MIDI setup.";
+}
+
 void Librarian::TransmitBuffer()
 {
+    if (! outputReady())
+    {
+        host.showMessage (offlineMessage ("the program on the panel was not sent"));
+        return;
+    }
     state().TransmitBuffer();
 }
 
 void Librarian::ReceiveBuffer()
 {
+    // Nothing can answer without the instrument's ports.
+    if (! outputReady() || ! state().isInputOpen())
+    {
+        host.showMessage (offlineMessage ("nothing can be received"));
+        return;
+    }
     // Timed out and retried; refused while a bank transfer runs.
     state().Receive_Edit_Buffer();
 }
@@ -549,8 +567,12 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // The slot and the panel hold the same record now; the instrument's slot
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
-    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true);
+    const bool online = s.midiOut->isOpen();
+    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), online, false, true);
     // The rename and the new slot of the edit buffer belong to this step.
     history().resyncEditBuffer();
+    if (! online)
+        host.showMessage (offlineMessage (UndoNames::slotLabel (programNumber (bank, program))
+                                          + " is written in the library only, not on the instrument"));
     return true;
 }

@@ -144,14 +144,20 @@ public:
     void CopyProgram();                          // the edit buffer
     void CopyProgramFromBank (int bank, int program);
     void PasteProgram (bool toBank, int bank, int program);
+    // Off-line (no output port; for the receive, no input either) both say so
+    // in a message instead.
     void TransmitBuffer();
     void ReceiveBuffer();
+    // The one line an action that needs the instrument shows off-line:
+    // "The instrument is off-line: <what>. Choose its ports in the MIDI setup."
+    static juce::String offlineMessage (const juce::String& what);
     bool isCopyBufferFull() const { return copyBuffer != nullptr; }
     std::optional<juce::String> copyBufferName() const;
     ByteArray copyBufferRecord() const;
 
     // Writes the edit buffer under a new name and category into a user slot
-    // (banks 0-4); false, and nothing changed, for any other slot.
+    // (banks 0-4); false, and nothing changed, for any other slot. Off-line a
+    // message says that the instrument's slot was not written.
     bool WriteProgram (const juce::String& name, int category, int bank, int program);
 
     //==============================================================================

@@ -272,6 +272,46 @@ TEST (UpdHostCont, OkWithoutAValidSlotDoesNothing)
     }
 }
 
+TEST (UpdHostCont, TheSlotIsChosenWithItsSelector)
+{
+    const auto nameOf = [] (int slot) { return "Name " + juce::String (slot); };
+    UpdHostCont dialog (7, "Brass Stab", 1000, 600, nameOf);
+    const auto box = dialog.getBox();
+
+    // The selector sits on the slot's line inside the box, clear of the buttons.
+    for (auto* b : { &dialog.getPreviousButton(), &dialog.getNextButton() })
+    {
+        EXPECT_TRUE (b->isVisible());
+        EXPECT_TRUE (box.contains (b->getBounds()));
+        EXPECT_EQ (b->getY(), box.getY() + 50);
+        EXPECT_FALSE (b->getBounds().intersects (dialog.getOkButton().getBounds()));
+    }
+
+    // Clicks step the slot (round the hundred), and OK writes the slot chosen.
+    const struct { StsBut* button; int slot; } clicks[] = {
+        { &dialog.getNextButton(), 8 }, { &dialog.getNextButton(), 9 }, { &dialog.getPreviousButton(), 8 },
+    };
+    for (const auto& c : clicks)
+    {
+        c.button->click();
+        EXPECT_EQ (dialog.slot, c.slot);
+        EXPECT_EQ (dialog.getSlotText(), juce::String (c.slot) + ": Name " + juce::String (c.slot));
+    }
+    dialog.SetPatchIndex (0, "First");
+    dialog.getPreviousButton().click();
+    EXPECT_EQ (dialog.slot, 99) << "round from 0 to 99";
+    dialog.getNextButton().click();
+    EXPECT_EQ (dialog.slot, 0);
+    EXPECT_EQ (dialog.answerOf (&dialog.getOkButton()), OverlayBox::answerOk);
+
+    // Opened without a valid slot: the first step picks slot 0 and enables OK.
+    UpdHostCont none (-1, {}, 1000, 600, nameOf);
+    EXPECT_FALSE (none.getOkButton().isEnabled());
+    none.getNextButton().click();
+    EXPECT_EQ (none.slot, 0);
+    EXPECT_TRUE (none.getOkButton().isEnabled());
+}
+
 TEST (AboutPanel, ClickOrCloseTimerReports)
 {
     AboutPanel about ("1.2.2", {}, 1000, 700, 2000);
@@ -312,7 +352,7 @@ TEST (Overlays, Snapshots)
     MsgCont longest (true, false, longestMessages()[0], 800, 500);
     EXPECT_TRUE (snapshotOver (longest, "overlay_message_longest"));
 
-    UpdHostCont host (7, "Brass Stab", 800, 500);
+    UpdHostCont host (7, "Brass Stab", 800, 500, [] (int) { return juce::String(); });
     EXPECT_TRUE (snapshotOver (host, "overlay_host_update"));
 
     AboutPanel about ("1.2.2", {}, 800, 500, 0);

@@ -539,8 +539,9 @@ void Librarian::TransmitBuffer()
 
 void Librarian::ReceiveBuffer()
 {
-    // Nothing can answer without the instrument's ports.
-    if (! outputReady() || ! state().isInputOpen())
+    // Without the output no request goes out (as for the transfers); a
+    // missing answer is told when the request times out.
+    if (! outputReady())
     {
         host.showMessage (offlineMessage ("nothing can be received"));
         return;

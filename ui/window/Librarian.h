@@ -144,8 +144,7 @@ public:
     void CopyProgram();                          // the edit buffer
     void CopyProgramFromBank (int bank, int program);
     void PasteProgram (bool toBank, int bank, int program);
-    // Off-line (no output port; for the receive, no input either) both say so
-    // in a message instead.
+    // Off-line (no output port) both say so in a message instead.
     void TransmitBuffer();
     void ReceiveBuffer();
     // The one line an action that needs the instrument shows off-line:

@@ -2,8 +2,9 @@
 # Real windows on a private X server: the hosted VST3 and LV2 editors
 # (vantor_xvfb_tests), then the standalone application's screenshots of both
 # edit styles against tests/snapshots/standalone_<style>.png (tolerance in
-# tests/xvfb/shots.sh). VANTOR_APPROVE=1 makes the new screenshots the
-# references.
+# tests/xvfb/shots.sh), then the standalone driven with xdotool
+# (right_click_row.sh: a right-click on a bank row loads it). VANTOR_APPROVE=1
+# makes the new screenshots the references.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?build directory}" && pwd)"
@@ -31,4 +32,9 @@ for style in horizontal vertical; do
         status=1
     fi
 done
+if bash "$root/tests/xvfb/right_click_row.sh" "$build" "$out"; then
+    :
+else
+    status=1
+fi
 exit $status

@@ -3,7 +3,8 @@
 # (vantor_xvfb_tests), then the standalone application's screenshots of both
 # edit styles against tests/snapshots/standalone_<style>.png (tolerance in
 # tests/xvfb/shots.sh), then the standalone driven with xdotool
-# (right_click_row.sh: a right-click on a bank row loads it). VANTOR_APPROVE=1
+# (right_click_row.sh: a right-click on a bank row loads it;
+# menu_leaves_no_picture.sh: a menu choice leaves no picture of the menu). VANTOR_APPROVE=1
 # makes the new screenshots the references.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -32,9 +33,7 @@ for style in horizontal vertical; do
         status=1
     fi
 done
-if bash "$root/tests/xvfb/right_click_row.sh" "$build" "$out"; then
-    :
-else
-    status=1
-fi
+for script in right_click_row menu_leaves_no_picture; do
+    bash "$root/tests/xvfb/$script.sh" "$build" "$out" || status=1
+done
 exit $status

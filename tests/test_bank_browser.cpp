@@ -78,10 +78,15 @@ namespace
         for (const auto& c : rows)
             EXPECT_EQ (GridLogic::rowAt (c.y, 46, c.first, c.count), c.row) << "y " << c.y << " first " << c.first;
 
+        // The menu a right-click asks for: the category menu wherever the
+        // category word is drawn (from x 190 on), the row menu over number and name.
         const juce::Array<int> columns { 50, 140, 100, 0 };
-        EXPECT_EQ (GridLogic::menuActionAt (10, columns), 'Z');
-        EXPECT_EQ (GridLogic::menuActionAt (289, columns), 'Z');
-        EXPECT_EQ (GridLogic::menuActionAt (290, columns), 'X') << "right of the columns: the category menu";
+        const struct { int x; int action; } menus[] = {
+            { 10, 'Z' }, { 60, 'Z' }, { 189, 'Z' },
+            { 190, 'X' }, { 196, 'X' }, { 250, 'X' }, { 289, 'X' }, { 290, 'X' }, { 317, 'X' },
+        };
+        for (const auto& m : menus)
+            EXPECT_EQ (GridLogic::menuActionAt (m.x, columns), m.action) << "x " << m.x;
     }
 
     TEST (GridLogic, ScrollLimitsAndTheRowsInView)
@@ -192,7 +197,7 @@ namespace
 
         grid.pressAt (60, 50, false);         // second row in view
         grid.pressAt (60, 100, true);         // third row, name column, right button
-        grid.pressAt (300, 0, true);          // first row, right of the columns
+        grid.pressAt (200, 0, true);          // first row, on the category word
         grid.pressAt (330, 100, false);       // the scroll bar: no row
 
         ASSERT_EQ (reports.count, 3) << "one report per press, the scroll bar none";

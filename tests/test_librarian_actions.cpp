@@ -179,9 +179,46 @@ TEST_F (LibrarianActions, WithTheOutputClosedNoTransferStartsAndAMessageSaysWhy)
         EXPECT_TRUE (host.barKinds.empty()) << id;
         EXPECT_FALSE (state.transferActive) << id;
     }
-    EXPECT_TRUE (host.messages[0].contains ("MIDI output"));
+    EXPECT_EQ (host.messages[0], "The instrument is off-line: no transfer can start. Choose its ports in the MIDI setup.");
     EXPECT_FALSE (state.Transmit_Bank_PRG (0, 1));
     EXPECT_FALSE (state.Transmit_All_Banks());
+}
+
+// Every action that needs the instrument says in one line that it is
+// off-line; on-line the same actions say nothing.
+TEST_F (LibrarianActions, OffLineEveryActionThatNeedsTheInstrumentSaysSo)
+{
+    namespace Ids = LibrarianMenus::Ids;
+    const struct { const char* name; std::function<void()> act; const char* says; } actions[] = {
+        { "SEND Current Preset", [&] { librarian->PopupSEND(); menus->choose (Ids::sendCurrent); }, "the program on the panel was not sent" },
+        { "RECV", [&] { librarian->ReceiveBuffer(); }, "nothing can be received" },
+        { "WRITE", [&] { ASSERT_TRUE (librarian->WriteProgram ("Off Line", 3, 1, 12)); }, "U 112 is written in the library only, not on the instrument" },
+        { "Receive Program Bank", [&] { librarian->BankPopupMIDI(); menus->choose (Ids::receiveBankFirst + 1); }, "no transfer can start" },
+    };
+
+    for (const bool online : { true, false })
+    {
+        if (! online)
+            state.midiOut->Deactivate_Port();
+        for (const auto& a : actions)
+        {
+            if (online && juce::String (a.name) == "Receive Program Bank")
+                continue;   // starts a real transfer
+            host.messages.clear();
+            a.act();
+            settle();
+            if (online)
+            {
+                EXPECT_TRUE (host.messages.isEmpty()) << a.name << ": " << host.messages.joinIntoString ("|");
+                continue;
+            }
+            ASSERT_EQ (host.messages.size(), 1) << a.name;
+            EXPECT_EQ (host.messages[0], Librarian::offlineMessage (a.says)) << a.name;
+            EXPECT_FALSE (host.messages[0].containsChar ('\n')) << a.name;
+        }
+    }
+    EXPECT_EQ (state.banks[1]->get_ProgramName (12), "Off Line") << "written in the library off-line";
+    EXPECT_TRUE (host.barKinds.empty());
 }
 
 TEST_F (LibrarianActions, CancelDropsTheReplyOnItsWayAndKeepsTheEditBuffer)
@@ -233,16 +270,21 @@ TEST_F (LibrarianActions, CopyAndPasteFromTheRowAndEditMenus)
     EXPECT_EQ (state.editBuffer->Patch_Get(), panel);
     EXPECT_EQ (synth.getNumReceivedMessages(), 0);
 
-    // The row menu copies its row, whatever the panel shows.
+    // The row menu copies its row. The right-click showed that row on the
+    // panel first, as a left click would.
     state.banks[2]->set_ProgramName (5, "Row Five");
     librarian->Action_Bank ({ 'Z', 2, 5 });
     EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 205);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (2, 5)) << "the right-click loads the row";
     menus->choose (1);
     EXPECT_EQ (librarian->copyBufferRecord(), slot (2, 5));
     EXPECT_EQ (librarian->copyBufferName(), juce::String ("Row Five        "));
 
-    // Pasted on another row, opened before the current slot moved on.
+    // Pasted on another row, answered after the current slot moved on: the
+    // panel keeps the program of the slot it shows.
     librarian->Action_Bank ({ 'Z', 3, 7 });
+    const auto row37 = slot (3, 7);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), row37);
     state.currentBank = 0;
     state.currentProgram = 0;
     EXPECT_TRUE (menus->shown.back()[1].text.startsWith ("Paste Row Five"));
@@ -250,21 +292,31 @@ TEST_F (LibrarianActions, CopyAndPasteFromTheRowAndEditMenus)
     EXPECT_EQ (slot (3, 7), slot (2, 5));
     settle();
     EXPECT_EQ (synth.getProgram (3, 7), slot (2, 5)) << "the instrument's slot is written";
-    EXPECT_EQ (state.editBuffer->Patch_Get(), panel) << "the panel keeps its program";
+    EXPECT_EQ (state.editBuffer->Patch_Get(), row37) << "not the current slot any more: the panel keeps its program";
     EXPECT_NE (synth.getEditBuffer(), slot (2, 5));
+
+    // Pasted on the current row: the panel (and the instrument's edit buffer)
+    // show what the slot now holds.
+    librarian->Action_Bank ({ 'Z', 4, 1 });
+    menus->choose (2);
+    EXPECT_EQ (slot (4, 1), slot (2, 5));
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (4, 1)) << "the current slot and the panel stay together";
+    settle();
+    EXPECT_EQ (synth.getEditBuffer(), slot (2, 5));
+    const auto panelNow = state.editBuffer->Patch_Get();
 
     // The EDIT menu copies the edit buffer, and pastes into it.
     librarian->showEditMenu();
     menus->choose (1);
-    EXPECT_EQ (librarian->copyBufferRecord(), panel);
+    EXPECT_EQ (librarian->copyBufferRecord(), panelNow);
     state.editBuffer->Patch_Set (slot (6, 6));
     words();
     librarian->showEditMenu();
     menus->choose (2);
-    EXPECT_EQ (state.editBuffer->Patch_Get(), panel);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), panelNow);
     EXPECT_TRUE (contains (words(), wholeProgram));
     settle();
-    EXPECT_EQ (synth.getEditBuffer(), panel);
+    EXPECT_EQ (synth.getEditBuffer(), panelNow);
 }
 
 TEST_F (LibrarianActions, WriteStoresTheEditBufferRenamedInTheSlotAndOnTheInstrument)
@@ -342,16 +394,23 @@ TEST_F (LibrarianActions, CategoriesFromTheLcdTheGridAndTheDialogs)
     EXPECT_EQ (state.editBuffer->PatchGetName(), name);
     EXPECT_EQ (host.lcdRefreshes, 1);
 
-    // The grid, on another slot than the panel's: that slot only.
+    // The grid, on another slot than the panel's: the right-click shows that
+    // slot on the panel first, so slot and panel take the category together.
     state.currentBank = 0;
     state.currentProgram = 0;
+    const int slot00Category = state.banks[0]->CategoryNo (0);
     librarian->Action_Bank ({ 'X', 2, 9 });
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 209);
+    EXPECT_EQ (state.editBuffer->Patch_Get(), slot (2, 9)) << "the right-click loads the row";
     menus->choose (13);
     EXPECT_EQ (state.banks[2]->CategoryNo (9), 12);
-    EXPECT_EQ (state.editBuffer->PatchGetCat(), 5);
+    EXPECT_EQ (state.editBuffer->PatchGetCat(), 12);
+    EXPECT_EQ (state.banks[0]->CategoryNo (0), slot00Category) << "the slot the panel left keeps its category";
 
-    // The grid, on the panel's slot: the panel takes it too.
+    // Again on the panel's slot: not loaded again, the panel takes it too.
+    state.Program_Param_Set (19, 77);
     librarian->Action_Bank ({ 'X', 2, 9 });
+    EXPECT_EQ (state.editBuffer->Patch_Get()[19], 77) << "the current row keeps the panel's edits";
     menus->choose (4);
     EXPECT_EQ (state.banks[2]->CategoryNo (9), 3);
     EXPECT_EQ (state.editBuffer->PatchGetCat(), 3);

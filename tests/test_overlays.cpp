@@ -1,7 +1,9 @@
 #include "support/ChangeRecorder.h"
 #include "support/Snapshot.h"
 #include "ui/panel/Pictures.h"
+#include "state/TransferSupervisor.h"
 #include "ui/window/AboutPanel.h"
+#include "ui/window/Librarian.h"
 #include "ui/window/MsgCont.h"
 #include "ui/window/ProgBar.h"
 #include "ui/window/UpdHostCont.h"
@@ -152,6 +154,70 @@ TEST (MsgCont, OneOrTwoButtons)
     }
 }
 
+namespace
+{
+    // The longest texts the message box is given: a transfer that went wrong
+    // in every way, confirmations, a path that could not be written.
+    juce::StringArray longestMessages()
+    {
+        TransferReport worst;
+        worst.kind = 107;
+        worst.outcome = TransferReport::Outcome::notAnswering;
+        worst.transmission = true;
+        worst.verified = true;
+        worst.couldNotVerify = true;
+        worst.programs = 500;
+        worst.done = 3;
+        for (int slot = 3; slot < 500; ++slot)
+            worst.missing.push_back (slot);
+
+        TransferReport received;
+        received.kind = 7;
+        received.outcome = TransferReport::Outcome::instrumentGone;
+        received.programs = 500;
+        received.done = 12;
+        for (int slot = 12; slot < 500; ++slot)
+            received.missing.push_back (slot);
+
+        return {
+            Librarian::transferNotice (worst, { 1, 2, 3, 104, 205, 306, 407 }),
+            Librarian::transferNotice (received, { 42 }),
+            "Transmit User Bank: (000-099) to the instrument's bank 400-499? Its 100 programs there are replaced.",
+            Librarian::offlineMessage ("U 012 is written in the library only, not on the instrument"),
+            "Receive All User Banks? The 500 programs 000-499 of the library are replaced by the instrument's.",
+            "\"/home/someone/Music/Synthesizers/Prophet-6/Backups/2026/November/the-whole-library-before-the-gig.syx\" could not be written.",
+            "Bank received",
+        };
+    }
+}
+
+TEST (MsgCont, EveryMessageIsShownWholeWithAMargin)
+{
+    for (const auto& text : longestMessages())
+        for (const auto window : { juce::Point<int> (1000, 600), juce::Point<int> (800, 500), juce::Point<int> (600, 400) })
+        {
+            MsgCont message (true, true, text, window.x, window.y);
+            const auto& l = message.getLayout();
+            const auto why = text.substring (0, 30).toStdString() + "... in " + window.toString().toStdString();
+            const auto box = message.getBox(), area = l.textArea();
+
+            // Every character is there, in order.
+            EXPECT_EQ (l.lines.joinIntoString ("").removeCharacters (" "), text.removeCharacters (" ")) << why;
+            for (const auto& line : l.lines)
+                EXPECT_LE (MsgCont::font().getStringWidthFloat (line), (float) area.getWidth()) << why << ": " << line;
+
+            EXPECT_TRUE (message.getLocalBounds().contains (box)) << why;
+            EXPECT_GE (area.getX() - box.getX(), 16) << why << ": the text touches the box's left edge";
+            EXPECT_GE (box.getRight() - area.getRight(), 16) << why;
+            EXPECT_LE (area.getBottom(), message.getOkButton().getY()) << why << ": text under the buttons";
+            EXPECT_TRUE (box.contains (message.getOkButton().getBounds())) << why;
+            EXPECT_TRUE (box.contains (message.getCancelButton().getBounds())) << why;
+            EXPECT_FALSE (message.getOkButton().getBounds().intersects (message.getCancelButton().getBounds())) << why;
+            if (window.x >= 1000)
+                EXPECT_LE (l.lines.size(), 4) << why << ": a wide window reads the longest notice in a few lines";
+        }
+}
+
 TEST (MsgCont, OnlyAModalBoxTakesClicksOutsideItsFrame)
 {
     MsgCont modal (true, false, "x", 1000, 600);
@@ -206,6 +272,46 @@ TEST (UpdHostCont, OkWithoutAValidSlotDoesNothing)
     }
 }
 
+TEST (UpdHostCont, TheSlotIsChosenWithItsSelector)
+{
+    const auto nameOf = [] (int slot) { return "Name " + juce::String (slot); };
+    UpdHostCont dialog (7, "Brass Stab", 1000, 600, nameOf);
+    const auto box = dialog.getBox();
+
+    // The selector sits on the slot's line inside the box, clear of the buttons.
+    for (auto* b : { &dialog.getPreviousButton(), &dialog.getNextButton() })
+    {
+        EXPECT_TRUE (b->isVisible());
+        EXPECT_TRUE (box.contains (b->getBounds()));
+        EXPECT_EQ (b->getY(), box.getY() + 50);
+        EXPECT_FALSE (b->getBounds().intersects (dialog.getOkButton().getBounds()));
+    }
+
+    // Clicks step the slot (round the hundred), and OK writes the slot chosen.
+    const struct { StsBut* button; int slot; } clicks[] = {
+        { &dialog.getNextButton(), 8 }, { &dialog.getNextButton(), 9 }, { &dialog.getPreviousButton(), 8 },
+    };
+    for (const auto& c : clicks)
+    {
+        c.button->click();
+        EXPECT_EQ (dialog.slot, c.slot);
+        EXPECT_EQ (dialog.getSlotText(), juce::String (c.slot) + ": Name " + juce::String (c.slot));
+    }
+    dialog.SetPatchIndex (0, "First");
+    dialog.getPreviousButton().click();
+    EXPECT_EQ (dialog.slot, 99) << "round from 0 to 99";
+    dialog.getNextButton().click();
+    EXPECT_EQ (dialog.slot, 0);
+    EXPECT_EQ (dialog.answerOf (&dialog.getOkButton()), OverlayBox::answerOk);
+
+    // Opened without a valid slot: the first step picks slot 0 and enables OK.
+    UpdHostCont none (-1, {}, 1000, 600, nameOf);
+    EXPECT_FALSE (none.getOkButton().isEnabled());
+    none.getNextButton().click();
+    EXPECT_EQ (none.slot, 0);
+    EXPECT_TRUE (none.getOkButton().isEnabled());
+}
+
 TEST (AboutPanel, ClickOrCloseTimerReports)
 {
     AboutPanel about ("1.2.2", {}, 1000, 700, 2000);
@@ -241,8 +347,12 @@ TEST (Overlays, Snapshots)
     EXPECT_TRUE (snapshotOver (one, "overlay_message_ok"));
     MsgCont two (true, true, "Replace the program in slot U 012?", 800, 500);
     EXPECT_TRUE (snapshotOver (two, "overlay_message_ok_cancel"));
+    MsgCont wrapped (true, true, longestMessages()[2], 800, 500);
+    EXPECT_TRUE (snapshotOver (wrapped, "overlay_message_wrapped"));
+    MsgCont longest (true, false, longestMessages()[0], 800, 500);
+    EXPECT_TRUE (snapshotOver (longest, "overlay_message_longest"));
 
-    UpdHostCont host (7, "Brass Stab", 800, 500);
+    UpdHostCont host (7, "Brass Stab", 800, 500, [] (int) { return juce::String(); });
     EXPECT_TRUE (snapshotOver (host, "overlay_host_update"));
 
     AboutPanel about ("1.2.2", {}, 800, 500, 0);

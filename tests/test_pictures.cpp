@@ -2,6 +2,8 @@
 // value, the pictures' sizes at both pixel scales and a gallery of them all.
 
 #include "support/Snapshot.h"
+#include "model/ObjProgramClass.h"
+#include "ui/panel/PictureGeometry.h"
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsResor.h"
 #include "ui/panel/VantorFonts.h"
@@ -92,6 +94,58 @@ TEST (Pictures, KnobPointerTurnsThreeHundredDegreesAcrossTheFrames)
                 << "frame " << frame << ": bright opposite the pointer";
         }
     }
+}
+
+namespace
+{
+    // Which wave the ring picture draws in a 12 x 7 box centred at (x, y)
+    // (design units; read off the pixel scale 2 picture): a pulse has full
+    // upright strokes at its left and in its middle, a saw in its middle
+    // only, a triangle neither.
+    juce::String waveDrawnAt (const juce::Image& ring2x, float x, float y)
+    {
+        const auto litColumn = [&] (float columnX)
+        {
+            int lit = 0, rows = 0;
+            for (float dy = -2.5f; dy <= 2.5f; dy += 0.5f, ++rows)
+                if (brightnessNear (ring2x, 2.0f * columnX - 0.5f, 2.0f * (y + dy) - 0.5f) > 100)
+                    ++lit;
+            return lit == rows;
+        };
+        const bool middle = litColumn (x), left = litColumn (x - 6.0f);
+        return middle ? (left ? "PLS" : "SAW") : (left ? "?" : "TRI");
+    }
+}
+
+TEST (Pictures, TheOscShapeRingShowsTheWaveTheValueTextNames)
+{
+    namespace Geo = PictureGeometry;
+    const auto& ring = Pictures::get (Picture::ringShapes, 2);
+    ObjProgramClass params;
+    constexpr int osc1Shape = 3;   // OSC 2 SHAPE shares its range and texts
+    const float low = params.minOf (osc1Shape), high = params.maxOf (osc1Shape);
+    int named = 0;
+
+    for (int v = (int) low; v <= (int) high; ++v)
+    {
+        const auto text = ObjProgramClass::ParamCaption (params.kindOf (osc1Shape), v);
+        if (text != "TRI" && text != "SAW" && text != "PLS")
+            continue;
+        ++named;
+
+        // The icon nearest the knob's pointer at this value...
+        const float pointer = -150.0f + 5.0f * (float) StsResor::knobFrameFor ((float) v, low, high);
+        const auto nearest = *std::min_element (Geo::shapeRingIcons.begin(), Geo::shapeRingIcons.end(),
+                                                [pointer] (const auto& a, const auto& b)
+                                                { return std::abs (a.degrees - pointer) < std::abs (b.degrees - pointer); });
+        EXPECT_LT (std::abs (nearest.degrees - pointer), 20.0f) << text << ": no icon beside the pointer";
+
+        // ...draws the wave the text names.
+        const float a = juce::degreesToRadians (nearest.degrees);
+        const float x = Geo::ringCentreX + nearest.radius * std::sin (a), y = Geo::ringCentreY - nearest.radius * std::cos (a);
+        EXPECT_EQ (waveDrawnAt (ring, x, y), text) << "value " << v << " reads " << text << ", pointer at " << pointer << " degrees";
+    }
+    EXPECT_EQ (named, 3);
 }
 
 TEST (Pictures, LitLedsGlowAndUnlitOnesStayDark)

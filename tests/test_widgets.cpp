@@ -266,6 +266,34 @@ namespace
         EXPECT_EQ (changes.count, 0);
     }
 
+    TEST (StsBut, TheFocusFrameWaitsForAKey)
+    {
+        using C = juce::Component;
+        StsBut b ("BANKS", 1);
+        b.setSize (70, 18);
+        const struct { C::FocusChangeType cause; bool byKey; } causes[] = {
+            { C::focusChangedDirectly, false },       // the window gave it (opening, a dialog closing)
+            { C::focusChangedByMouseClick, false },
+            { C::focusChangedByTabKey, true },
+        };
+        for (const auto& c : causes)
+        {
+            b.focusGained (c.cause);
+            EXPECT_EQ (b.focusCameByKey(), c.byKey) << "cause " << (int) c.cause;
+            b.focusLost (C::focusChangedDirectly);
+            EXPECT_FALSE (b.focusCameByKey());
+        }
+
+        // Focus given without a key, then Space on the button: the keyboard is in use.
+        int reports = 0;
+        ChangeRecorder recorder (b, [&] { return ++reports; });
+        b.focusGained (C::focusChangedDirectly);
+        EXPECT_TRUE (b.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+        EXPECT_TRUE (b.focusCameByKey());
+        EXPECT_EQ (reports, 1);
+        EXPECT_FALSE (b.showsFocusFrame()) << "not on screen, so no keyboard focus to frame";
+    }
+
     TEST (StsBut, ScreenReadersSeeAButtonNamedByItsCaptionThatClicks)
     {
         StsBut button ("WRITE", 969, 0);

@@ -15,6 +15,9 @@
 #include "ui/window/PluginEditor.h"
 #include "ui/window/BankComp.h"
 #include "ui/keyboard/KeyBrd.h"
+#include "ui/panel/LCD_Comp.h"
+#include "ui/panel/StsBut.h"
+#include "ui/window/WriteSnd.h"
 
 #include <gtest/gtest.h>
 
@@ -510,4 +513,46 @@ TEST_F (Window, KeyboardStaysPlayableUnderBrowserAndSetupAndShowsReceivedNotes)
     state.Internal_NoteOff (3, 24 + 7);
     EXPECT_TRUE (waitFor ([&] { return keys->getPad().getKeyObj (5).isLit(); }));
     EXPECT_FALSE (keys->getPad().getKeyObj (7).isLit());
+}
+// The write dialog as the window lays it out, in both styles and at the
+// smallest and largest window: the LCD clear of the grid's first row, every
+// child inside the dialog and none over another.
+TEST_F (Window, TheWriteDialogsPartsStayApartInBothStyles)
+{
+    state.settingsInitialised = false;
+    for (const int style : { 1, 0 })
+    {
+        state.set_EditStyle (style);
+        auto editor = open();
+        auto& main = editor->getMainComp();
+        const auto* constrainer = editor->getConstrainer();
+        ASSERT_NE (constrainer, nullptr);
+        for (const auto size : { juce::Point<int> (constrainer->getMinimumWidth(), constrainer->getMinimumHeight()),
+                                 juce::Point<int> (constrainer->getMaximumWidth(), constrainer->getMaximumHeight()) })
+        {
+            editor->setSize (size.x, size.y);
+            pump();
+            main.show_Write (true);
+            auto* dialog = main.getWriteDialog();
+            ASSERT_NE (dialog, nullptr);
+            const auto why = [&] { return "style " + std::to_string (style) + " at " + size.toString().toStdString(); };
+
+            const auto lcd = dialog->getLCD().getBounds(), grid = dialog->getGrid().getBounds();
+            EXPECT_LE (lcd.getBottom(), grid.getY()) << why() << ": the LCD covers the grid's first row";
+            EXPECT_GT (grid.getHeight(), 0) << why();
+            std::vector<juce::Rectangle<int>> parts { lcd, grid, dialog->getCancelButton().getBounds(),
+                                                      dialog->getConfirmButton().getBounds() };
+            for (int j = 0; j < WriteSnd::numBankButtons; ++j)
+                parts.push_back (dialog->getBankButton (j).getBounds());
+            for (size_t i = 0; i < parts.size(); ++i)
+            {
+                // A window narrower than the design (582 + 70) cuts the right column off: only the overlap counts there.
+                if (dialog->getWidth() >= 652)
+                    EXPECT_TRUE (dialog->getLocalBounds().contains (parts[i])) << why() << ": part " << i << " outside the dialog";
+                for (size_t k = i + 1; k < parts.size(); ++k)
+                    EXPECT_FALSE (parts[i].intersects (parts[k])) << why() << ": parts " << i << " and " << k << " overlap";
+            }
+            main.show_Write (false);
+        }
+    }
 }

@@ -59,10 +59,11 @@ namespace
     {
         auto dialog = open();
         EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 30, 1000, 600));
-        EXPECT_EQ (dialog->getGrid().getBounds(), juce::Rectangle<int> (202, 74, 350, 506)) << "11 rows of 46";
-        EXPECT_EQ (dialog->getCancelButton().getBounds(), juce::Rectangle<int> (582, 526, 70, 18));
-        EXPECT_EQ (dialog->getConfirmButton().getBounds(), juce::Rectangle<int> (582, 562, 70, 18));
+        // The grid starts 8 below the LCD, which once covered the top of its first row.
         EXPECT_EQ (dialog->getLCD().getBounds(), juce::Rectangle<int> (202, 18, 238, 64));
+        EXPECT_EQ (dialog->getGrid().getBounds(), juce::Rectangle<int> (202, 90, 350, 460)) << "10 rows of 46";
+        EXPECT_EQ (dialog->getCancelButton().getBounds(), juce::Rectangle<int> (582, 496, 70, 18));
+        EXPECT_EQ (dialog->getConfirmButton().getBounds(), juce::Rectangle<int> (582, 532, 70, 18));
         for (int j = 0; j < WriteSnd::numBankButtons; ++j)
         {
             EXPECT_EQ (dialog->getBankButton (j).getBounds(), juce::Rectangle<int> (72, 80 + 36 * j, 100, 18)) << j;
@@ -73,8 +74,8 @@ namespace
         EXPECT_EQ (dialog->getConfirmButton().getCaption(), "WRITE");
         EXPECT_EQ (dialog->getCancelButton().getCaption(), "CANCEL");
 
-        EXPECT_EQ (WriteSnd::gridHeightFor (125), 0);
-        EXPECT_EQ (WriteSnd::gridHeightFor (126), 46);
+        EXPECT_EQ (WriteSnd::gridHeightFor (141), 0);
+        EXPECT_EQ (WriteSnd::gridHeightFor (142), 46);
     }
 
     TEST_F (WriteDialog, TheLcdHoldsTheTargetUntilASlotIsPicked)

@@ -2,9 +2,12 @@
 # Real windows on a private X server: the hosted VST3 and LV2 editors
 # (vantor_xvfb_tests), then the standalone application's screenshots of both
 # edit styles against tests/snapshots/standalone_<style>.png (tolerance in
-# tests/xvfb/shots.sh). VANTOR_APPROVE=1 makes the new screenshots the
-# references. With "asan" after the build directory it runs only the hosted
-# editors, those of the sanitizer build (vantor_xvfb_tests_asan).
+# tests/xvfb/shots.sh), then the standalone driven with xdotool
+# (right_click_row.sh: a right-click on a bank row loads it;
+# menu_leaves_no_picture.sh: a menu choice leaves no picture of the menu). VANTOR_APPROVE=1
+# makes the new screenshots the references. With "asan" after the build
+# directory it runs only the hosted editors, those of the sanitizer build
+# (vantor_xvfb_tests_asan).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?build directory}" && pwd)"
@@ -40,5 +43,8 @@ for style in horizontal vertical; do
     else
         status=1
     fi
+done
+for script in right_click_row menu_leaves_no_picture; do
+    bash "$root/tests/xvfb/$script.sh" "$build" "$out" || status=1
 done
 exit $status

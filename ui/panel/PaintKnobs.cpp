@@ -137,40 +137,47 @@ namespace
         g.drawEllipse (zero.x - 1.7f, zero.y - 2.2f, 3.4f, 4.4f, 1.0f);
     }
 
+    // One wave in a 12 x 7 box, as the value texts name them.
+    void addShape (juce::Path& p, Geo::ShapeIcon shape, juce::Rectangle<float> a)
+    {
+        const float w = a.getWidth(), h = a.getHeight();
+        switch (shape)
+        {
+            case Geo::ShapeIcon::saw:
+                p.startNewSubPath (a.getX(), a.getBottom());
+                p.lineTo (a.getX() + w * 0.5f, a.getY());
+                p.lineTo (a.getX() + w * 0.5f, a.getBottom());
+                p.lineTo (a.getRight(), a.getY());
+                p.lineTo (a.getRight(), a.getBottom());
+                break;
+            case Geo::ShapeIcon::triangle:
+                p.startNewSubPath (a.getX(), a.getBottom());
+                p.lineTo (a.getX() + w * 0.25f, a.getY());
+                p.lineTo (a.getX() + w * 0.75f, a.getBottom());
+                p.lineTo (a.getRight(), a.getY() + h * 0.5f);
+                break;
+            case Geo::ShapeIcon::pulse:
+                p.startNewSubPath (a.getX(), a.getBottom());
+                p.lineTo (a.getX(), a.getY());
+                p.lineTo (a.getCentreX(), a.getY());
+                p.lineTo (a.getCentreX(), a.getBottom());
+                p.lineTo (a.getRight(), a.getBottom());
+                p.lineTo (a.getRight(), a.getY());
+                break;
+        }
+    }
+
     void paintShapes (juce::Graphics& g, Point<float> c)
     {
-        const float w = 12.0f, h = 7.0f;
-        auto box = [&] (float degrees, float radius)
-        {
-            const auto p = polar (c, radius, juce::degreesToRadians (degrees));
-            return juce::Rectangle<float> (w, h).withCentre (p);
-        };
-        juce::Path saw, triangle, pulse;
-        const auto a = box (-132.0f, 27.0f);
-        saw.startNewSubPath (a.getX(), a.getBottom());
-        saw.lineTo (a.getX() + w * 0.5f, a.getY());
-        saw.lineTo (a.getX() + w * 0.5f, a.getBottom());
-        saw.lineTo (a.getRight(), a.getY());
-        saw.lineTo (a.getRight(), a.getBottom());
-
-        const auto b = box (0.0f, 25.0f);
-        triangle.startNewSubPath (b.getX(), b.getBottom());
-        triangle.lineTo (b.getX() + w * 0.25f, b.getY());
-        triangle.lineTo (b.getX() + w * 0.75f, b.getBottom());
-        triangle.lineTo (b.getRight(), b.getY() + h * 0.5f);
-
-        const auto d = box (132.0f, 27.0f);
-        pulse.startNewSubPath (d.getX(), d.getBottom());
-        pulse.lineTo (d.getX(), d.getY());
-        pulse.lineTo (d.getCentreX(), d.getY());
-        pulse.lineTo (d.getCentreX(), d.getBottom());
-        pulse.lineTo (d.getRight(), d.getBottom());
-        pulse.lineTo (d.getRight(), d.getY());
-
         g.setColour (Colour (0xffe6e6e6));
         const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
-        for (auto* p : { &saw, &triangle, &pulse })
-            g.strokePath (*p, stroke);
+        for (const auto& icon : Geo::shapeRingIcons)
+        {
+            const auto p = polar (c, icon.radius, juce::degreesToRadians (icon.degrees));
+            juce::Path wave;
+            addShape (wave, icon.shape, juce::Rectangle<float> (12.0f, 7.0f).withCentre (p));
+            g.strokePath (wave, stroke);
+        }
     }
 }
 

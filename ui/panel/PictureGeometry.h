@@ -30,6 +30,22 @@ namespace PictureGeometry
     constexpr int ringWidth = 84, ringHeight = 78;
     constexpr float ringCentreX = 42.0f, ringCentreY = 39.0f;
 
+    // The icons around the OSC SHAPE ring, at the knob angle (degrees from 12
+    // o'clock, clockwise) of the value whose text names them: TRI at the
+    // start of the sweep (0), SAW at the top (127), PLS at the end (254).
+    enum class ShapeIcon { triangle, saw, pulse };
+    struct RingIcon
+    {
+        ShapeIcon shape;
+        float degrees;
+        float radius;
+    };
+    inline constexpr std::array<RingIcon, 3> shapeRingIcons { {
+        { ShapeIcon::triangle, -132.0f, 27.0f },
+        { ShapeIcon::saw, 0.0f, 25.0f },
+        { ShapeIcon::pulse, 132.0f, 27.0f },
+    } };
+
     constexpr int wheelFrameWidth = 31, wheelFrameHeight = 112;
 
     constexpr int octaveWhiteKeys = 75;          // 128 notes, C-1 to G9

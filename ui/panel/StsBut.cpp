@@ -130,7 +130,7 @@ void StsBut::paint (juce::Graphics& g)
     g.fillRect (in.getX() + 1.0f, in.getBottom() - 1.0f, in.getWidth() - 2.0f, 1.0f);
     g.fillRect (in.getRight() - 1.0f, in.getY() + 1.0f, 1.0f, in.getHeight() - 2.0f);
 
-    if (hasKeyboardFocus (false))
+    if (showsFocusFrame())
     {
         g.setColour (juce::Colour (0xffff9a4d));
         g.drawRoundedRectangle (r.reduced (1.5f), 2.0f, 1.0f);
@@ -156,14 +156,29 @@ bool StsBut::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::returnKey || key == juce::KeyPress::spaceKey)
     {
+        if (! focusByKey)
+        {
+            focusByKey = true;
+            repaint();
+        }
         click();
         return true;
     }
     return false;
 }
 
-void StsBut::focusGained (FocusChangeType) { repaint(); }
-void StsBut::focusLost (FocusChangeType) { repaint(); }
+void StsBut::focusGained (FocusChangeType cause)
+{
+    // Tab and the editor's focus keys move the focus as focusChangedByTabKey.
+    focusByKey = cause == focusChangedByTabKey;
+    repaint();
+}
+
+void StsBut::focusLost (FocusChangeType)
+{
+    focusByKey = false;
+    repaint();
+}
 
 std::unique_ptr<juce::AccessibilityHandler> StsBut::createAccessibilityHandler()
 {

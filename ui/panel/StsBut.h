@@ -44,8 +44,14 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void enablementChanged() override { repaint(); }
     bool keyPressed (const juce::KeyPress&) override;   // return or space clicks
+    // The focus frame shows only while the keyboard is in use: after Tab (or
+    // another key) moved the focus here, or a key was pressed on the button.
+    // Focus that arrives by a click or from the window (a dialog closing, the
+    // window opening) draws no frame.
     void focusGained (FocusChangeType) override;
     void focusLost (FocusChangeType) override;
+    bool showsFocusFrame() const { return focusByKey && hasKeyboardFocus (false); }
+    bool focusCameByKey() const { return focusByKey; }
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     int command;
@@ -65,6 +71,7 @@ private:
     bool on = false;
     bool pressed = false;
     bool hovered = false;
+    bool focusByKey = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsBut)
 };

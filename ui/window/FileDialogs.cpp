@@ -1,5 +1,7 @@
 #include "ui/window/FileDialogs.h"
 
+#include "ui/panel/WindowRefresh.h"
+
 JuceFileDialogs::JuceFileDialogs() = default;
 JuceFileDialogs::~JuceFileDialogs() = default;
 
@@ -16,6 +18,7 @@ void JuceFileDialogs::chooseFileToOpen (const juce::String& title, const juce::S
         // The answer may come after the window (and this object) has gone.
         if (self.get() != nullptr)
             done (fc.getResult());
+        WindowRefresh::repaintWindowsSoon();
     });
 }
 
@@ -33,5 +36,6 @@ void JuceFileDialogs::chooseFileToSave (const juce::String& title, const juce::F
     {
         if (self.get() != nullptr)
             done (fc.getResult());
+        WindowRefresh::repaintWindowsSoon();
     });
 }

@@ -60,10 +60,11 @@ namespace GridLogic
 
     int menuActionAt (int x, const juce::Array<int>& columnWidths)
     {
-        int total = 0;
-        for (auto w : columnWidths)
-            total += w;
-        return x >= total ? actionCategoryMenu : actionRowMenu;
+        // The category is the third column: it starts where number and name end.
+        int categoryLeft = 0;
+        for (int c = 0; c < juce::jmin (2, columnWidths.size()); ++c)
+            categoryLeft += columnWidths[c];
+        return x >= categoryLeft ? actionCategoryMenu : actionRowMenu;
     }
 
     int maxFirstRow (int rowCount, int visible)

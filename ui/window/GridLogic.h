@@ -54,8 +54,9 @@ namespace GridLogic
     // for an empty list.
     int rowAt (int y, int rowHeight, int firstVisible, int rowCount);
 
-    // The menu a right-click at x asks for: the category menu right of the
-    // columns (x at or beyond the sum of their widths), else the row menu.
+    // The menu a right-click at x asks for: the category menu over the
+    // category column, where its text is drawn (x at or beyond the number
+    // and name columns, 190 in the bank window), else the row menu.
     int menuActionAt (int x, const juce::Array<int>& columnWidths);
 
     // The highest first visible row: row count - visible rows, at least 0.

@@ -430,28 +430,48 @@ void Librarian::Action_Bank (const GridRequest& request)
         return;
 
     auto& s = state();
-    // Whether the slot held the panel's program before this press made it current.
-    const bool onPanel = request.bank == s.currentBank && request.program == s.currentProgram;
-    s.currentBank = request.bank;
-    s.currentProgram = request.program;
+    const bool alreadyCurrent = request.bank == s.currentBank && request.program == s.currentProgram;
 
     switch (request.action)
     {
         case 'X':
-            openCategoryMenu (88, request.bank, request.program, onPanel);
-            break;
         case 'Z':
-            BankRowPopup (request.bank, request.program);
+            // A right-click selects the row as a left click does, then asks
+            // for its menu: the current slot and the panel never part. The
+            // current row is not loaded again, so its edits stay for the menu.
+            if (! alreadyCurrent)
+                selectSlot (request.bank, request.program);
+            if (request.action == 'X')
+                openCategoryMenu (88, request.bank, request.program, true);
+            else
+                BankRowPopup (request.bank, request.program);
             break;
         case '[':
-            if (s.useLoadedData)
-                s.SEND_PROGRAM (true, false, 0, 0, s.banks[(size_t) request.bank]->GetData (request.program), true, true, true);
-            else
-                s.PROGRAM_MESSAGE (programNumber (request.bank, request.program), true, true, true, false);
+            selectSlot (request.bank, request.program);
             break;
         default:
             break;
     }
+}
+
+void Librarian::selectSlot (int bank, int program)
+{
+    auto& s = state();
+    s.currentBank = bank;
+    s.currentProgram = program;
+    if (s.useLoadedData)
+        s.SEND_PROGRAM (true, false, 0, 0, s.banks[(size_t) bank]->GetData (program), true, true, true);
+    else
+        s.PROGRAM_MESSAGE (programNumber (bank, program), true, true, true, false);
+}
+
+void Librarian::followOnPanel (int bank, int program, const ByteArray& record)
+{
+    auto& s = state();
+    if (bank != s.currentBank || program != s.currentProgram)
+        return;
+    history().nameNextEditBufferStep ("Show " + UndoNames::slotLabel (programNumber (bank, program)));
+    s.SEND_PROGRAM (true, false, 0, 0, record, true, true, true);
 }
 
 //==============================================================================
@@ -460,7 +480,9 @@ void Librarian::CopyProgram()
     copyBuffer = std::make_unique<DSI_Program>();
     copyBuffer->CopyFrom (state().editBuffer->Patch_Get());
     copyBuffer->GetName();
-    TransmitBuffer();
+    // The copy is the point; sending it along is a courtesy that needs no word off-line.
+    if (outputReady())
+        TransmitBuffer();
 }
 
 void Librarian::CopyProgramFromBank (int bank, int program)
@@ -492,9 +514,9 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
 
     auto& s = state();
 
-    // Into a slot: the instrument's slot is written too, but neither the
-    // panel nor the instrument's edit buffer change (they still show the
-    // program being edited).
+    // Into a slot: the instrument's slot is written too. The panel and the
+    // instrument's edit buffer change only when it is the current slot, which
+    // the panel shows.
     if (toBank)
     {
         if (validSlot (bank, program))
@@ -503,6 +525,7 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
                                                    { programNumber (bank, program) }, s.midiOut->isOpen());
             s.SEND_PROGRAM (true, true, bank, program, copyBuffer->data, true, false, false);
         }
+        followOnPanel (bank, program, copyBuffer->data);
         return;
     }
 
@@ -510,13 +533,30 @@ void Librarian::PasteProgram (bool toBank, int bank, int program)
     s.SEND_PROGRAM (true, false, 0, 0, copyBuffer->data, true, true, true);
 }
 
+juce::String Librarian::offlineMessage (const juce::String& what)
+{
+    return "The instrument is off-line: " + what + ". Choose its ports in the MIDI setup.";
+}
+
 void Librarian::TransmitBuffer()
 {
+    if (! outputReady())
+    {
+        host.showMessage (offlineMessage ("the program on the panel was not sent"));
+        return;
+    }
     state().TransmitBuffer();
 }
 
 void Librarian::ReceiveBuffer()
 {
+    // Without the output no request goes out (as for the transfers); a
+    // missing answer is told when the request times out.
+    if (! outputReady())
+    {
+        host.showMessage (offlineMessage ("nothing can be received"));
+        return;
+    }
     // Timed out and retried; refused while a bank transfer runs.
     state().Receive_Edit_Buffer();
 }
@@ -539,8 +579,12 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
     // The slot and the panel hold the same record now; the instrument's slot
     // gets it when it can be reached. The words that follow repaint the grid
     // and the panel.
+    const bool online = s.midiOut->isOpen();
+    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), online, false, true, SlotCause::write);
     // The rename and the new slot of the edit buffer belong to this step.
     history().resyncEditBuffer();
-    s.SEND_PROGRAM (true, true, bank, program, s.editBuffer->Patch_Get(), s.midiOut->isOpen(), false, true, SlotCause::write);
+    if (! online)
+        host.showMessage (offlineMessage (UndoNames::slotLabel (programNumber (bank, program))
+                                          + " is written in the library only, not on the instrument"));
     return true;
 }

@@ -108,9 +108,10 @@ public:
     // The host program slot dialog's answer: a slot, or -1 for cancel.
     void showUPHOST_Act (int slot);
 
-    // One request from the bank grid: the slot it names becomes current, then
-    // the action runs ('X' category menu, 'Z' row menu, '[' select). A
-    // program below 0 (a press on an empty grid) does nothing.
+    // One request from the bank grid: the slot it names becomes current and
+    // the panel shows it (a right-click on the current row keeps the panel's
+    // edits), then the action runs ('X' category menu, 'Z' row menu, '['
+    // select). A program below 0 (a press on an empty grid) does nothing.
     struct GridRequest
     {
         int action = 0;
@@ -146,14 +147,19 @@ public:
     void CopyProgram();                          // the edit buffer
     void CopyProgramFromBank (int bank, int program);
     void PasteProgram (bool toBank, int bank, int program);
+    // Off-line (no output port) both say so in a message instead.
     void TransmitBuffer();
     void ReceiveBuffer();
+    // The one line an action that needs the instrument shows off-line:
+    // "The instrument is off-line: <what>. Choose its ports in the MIDI setup."
+    static juce::String offlineMessage (const juce::String& what);
     bool isCopyBufferFull() const { return copyBuffer != nullptr; }
     std::optional<juce::String> copyBufferName() const;
     ByteArray copyBufferRecord() const;
 
     // Writes the edit buffer under a new name and category into a user slot
-    // (banks 0-4); false, and nothing changed, for any other slot.
+    // (banks 0-4); false, and nothing changed, for any other slot. Off-line a
+    // message says that the instrument's slot was not written.
     bool WriteProgram (const juce::String& name, int category, int bank, int program);
 
     //==============================================================================
@@ -211,6 +217,10 @@ public:
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare = true);
     bool outputReady();
+    // The slot becomes current and the panel shows it (a left click on a row).
+    void selectSlot (int bank, int program);
+    // A record just stored in the current slot goes onto the panel too.
+    void followOnPanel (int bank, int program, const ByteArray& record);
     void openCategoryMenu (int context, int bank, int program, bool onPanel);
     void chooseCategory (int context, int bank, int program, int id, bool onPanel);
     // onPanel: the slot is the program on the panel (it was current).

@@ -1,5 +1,7 @@
 #include "ui/window/LibrarianMenus.h"
 
+#include "ui/panel/WindowRefresh.h"
+
 #include "model/ObjProgramClass.h"
 #include "state/MidiCntrState.h"
 
@@ -203,5 +205,5 @@ void PopupMenuPresenter::show (const LibrarianMenu& menu, juce::Component* targe
     else
         options = options.withMousePosition();
 
-    LibrarianMenus::toPopupMenu (menu).showMenuAsync (options, std::move (chosen));
+    LibrarianMenus::toPopupMenu (menu).showMenuAsync (options, WindowRefresh::thenRepaint (std::move (chosen)));
 }

@@ -146,12 +146,15 @@ void Librarian::loadProgramFileIntoSlot (const juce::File& file, int bank, int p
         return;
     }
 
-    // Stored in the slot and in the instrument's slot; the panel keeps its
-    // program. The bank-contents word repaints the grid.
-    const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
-                                           { bank * 100 + program }, state().midiOut->isOpen());
-    state().archiveSeen (fm.loadedProgram->data, SourceKind::loaded, file.getFullPathName());
-    state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false, cause);
+    // Stored in the slot and in the instrument's slot; the panel takes it only
+    // when it shows that slot. The bank-contents word repaints the grid.
+    {
+        const UndoHistory::LibraryChange step (history(), "Load Program File into " + UndoNames::slotLabel (bank * 100 + program),
+                                               { bank * 100 + program }, state().midiOut->isOpen());
+        state().archiveSeen (fm.loadedProgram->data, SourceKind::loaded, file.getFullPathName());
+        state().SEND_PROGRAM (true, true, bank, program, fm.loadedProgram->data, true, false, false, cause);
+    }
+    followOnPanel (bank, program, fm.loadedProgram->data);
 }
 
 void Librarian::loadBankFileIntoBank (const juce::File& file, int bank, SlotCause cause)

@@ -20,7 +20,7 @@ namespace
 
     juce::String closedOutputMessage()
     {
-        return "No MIDI output is open: choose the instrument's ports in the MIDI setup first.";
+        return Librarian::offlineMessage ("no transfer can start");
     }
 
     // "105, 140" or "010, 011, 012, 013, 014 and 485 more".

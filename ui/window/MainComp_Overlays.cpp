@@ -140,7 +140,8 @@ void MainComp::show_UpHost (bool show, int slot)
 
     controllerState.hostUpdateShown = true;
     hostUpdateDialog = std::make_unique<UpdHostCont> (slot, controllerState.editBuffer->get_ProgramName (slot),
-                                                      getWidth(), getHeight());
+                                                      getWidth(), getHeight(),
+                                                      [&s = controllerState] (int chosen) { return s.editBuffer->get_ProgramName (chosen); });
     hostUpdateDialog->getOkButton().addChangeListener (this);
     hostUpdateDialog->getCancelButton().addChangeListener (this);
     addAndMakeVisible (*hostUpdateDialog);

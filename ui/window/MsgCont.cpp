@@ -1,5 +1,7 @@
 #include "ui/window/MsgCont.h"
 
+#include "ui/panel/VantorFonts.h"
+
 MsgCont::MsgCont (bool isModal, bool showCancel, juce::String message, int W, int H)
     : modal (isModal), text (std::move (message))
 {
@@ -9,14 +11,26 @@ MsgCont::MsgCont (bool isModal, bool showCancel, juce::String message, int W, in
     setBounds (0, 0, W, H);
 }
 
-juce::Rectangle<int> MsgCont::getBox() const
+juce::Font MsgCont::font()
 {
-    return OverlayBox::centred (getWidth(), getHeight(), boxWidth, boxHeight);
+    return VantorFonts::list (18.0f);
 }
 
 void MsgCont::resized()
 {
-    OverlayBox::placeOkCancel (*okButton, *cancelButton, getBox(), 64);
+    layout = MessageLayout::layout (text, font(), getWidth(), getHeight());
+    const auto box = layout.box;
+    // OK and CANCEL keep their places from the box's right edge.
+    okButton->InitializeMe (box.getRight() - 92, box.getY() + layout.buttonTop, 60, 24, true);
+    cancelButton->InitializeMe (box.getRight() - 180, box.getY() + layout.buttonTop, 60, 24, true);
+
+    glyphs.clear();
+    const auto area = layout.textArea();
+    for (int i = 0; i < layout.lines.size(); ++i)
+        glyphs.addJustifiedText (font(), layout.lines[i], (float) area.getX(),
+                                 (float) (area.getY() + i * MessageLayout::lineHeight) + font().getAscent()
+                                     + (MessageLayout::lineHeight - font().getHeight()) * 0.5f,
+                                 (float) area.getWidth(), juce::Justification::horizontallyCentred);
 }
 
 bool MsgCont::hitTest (int x, int y)
@@ -35,7 +49,7 @@ int MsgCont::answerOf (const juce::ChangeBroadcaster* source) const
 
 void MsgCont::paint (juce::Graphics& g)
 {
-    const auto box = getBox();
-    OverlayBox::paintDialogBox (g, box);
-    OverlayBox::drawCaption (g, text, { box.getX(), box.getY() + 10, boxWidth, 24 }, 18.0f);
+    OverlayBox::paintDialogBox (g, layout.box);
+    g.setColour (juce::Colour (OverlayBox::textColour));
+    glyphs.draw (g);
 }

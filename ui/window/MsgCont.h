@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ui/panel/StsBut.h"
+#include "ui/window/MessageLayout.h"
 #include "ui/window/OverlayBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A one-line notice over the whole editor with OK and, when asked, CANCEL.
+// A notice over the whole editor with OK and, when asked, CANCEL. The text
+// is shown whole: wrapped into as many lines as it needs, the box grown to
+// hold them (MessageLayout).
 // The owner listens to the two buttons (and may delete the box from that
 // call); answerOf tells it what a report means. A modal box takes every click
 // on the editor; a box that is not modal lets clicks outside its frame
@@ -19,13 +22,15 @@ public:
     StsBut& getCancelButton() { return *cancelButton; }
     const juce::String& getText() const { return text; }
     bool isModalBox() const { return modal; }
-    juce::Rectangle<int> getBox() const;
+    juce::Rectangle<int> getBox() const { return layout.box; }
+    const MessageLayout::Layout& getLayout() const { return layout; }
+    // The message's typeface and size.
+    static juce::Font font();
 
     // What a report from `source` answers: OverlayBox::answerOk for OK,
     // answerCancel for a shown CANCEL, answerNone for anything else.
     int answerOf (const juce::ChangeBroadcaster* source) const;
 
-    static constexpr int boxWidth = 460, boxHeight = 100;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -34,6 +39,8 @@ public:
 private:
     const bool modal;
     const juce::String text;
+    MessageLayout::Layout layout;
+    juce::GlyphArrangement glyphs;   // the lines, laid out once per size so paint only draws
     std::unique_ptr<StsBut> okButton = std::make_unique<StsBut> ("OK", OverlayBox::answerOk, 0);
     std::unique_ptr<StsBut> cancelButton = std::make_unique<StsBut> ("CANCEL", OverlayBox::answerCancel, 0);
 

@@ -13,7 +13,7 @@ class MidiCntrState;
 // program (number, name, category), a vertical scroll bar with a thumb.
 //
 // A press on a row selects it and reports ONCE: action '[' (select), or for
-// the right button / control key 'X' (category menu, right of the columns)
+// the right button / control key 'X' (category menu, over the category column)
 // or 'Z' (row menu); the owner selects the row first and then opens the menu.
 // A press on an empty list selects nothing and reports nothing. The owner
 // reads action, selectedBank and selectedProgram after the report.

@@ -5,16 +5,31 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // Asks whether the edit buffer should overwrite the host's current program
 // slot, and follows the host while it is open (SetPatchIndex). Only host
 // slots 0 to 99 are accepted: another slot is ignored, and without a valid
 // slot the OK button is disabled and answerOf never says OK. The owner
 // listens to the two buttons (and may delete the dialog from that call); on
 // answerOk it writes `slot`.
-class UpdHostCont : public juce::Component
+//
+// The slot can be chosen here too: "<" and ">" beside the slot step through
+// the hundred slots (round from 99 to 0), each showing its name.
+class UpdHostCont : public juce::Component,
+                    private juce::ChangeListener
 {
 public:
-    UpdHostCont (int slot, juce::String name, int W, int H);
+    using NameOfSlot = std::function<juce::String (int slot)>;
+    // nameOfSlot: the name the selector shows for a slot (none: no name).
+    UpdHostCont (int slot, juce::String name, int W, int H, NameOfSlot nameOfSlot = {});
+    ~UpdHostCont() override;
+
+    // The selector: the slot `delta` steps on (round the hundred); from no
+    // slot yet, the first step lands on 0.
+    void stepSlot (int delta);
+    StsBut& getPreviousButton() { return *previousButton; }
+    StsBut& getNextButton() { return *nextButton; }
 
     // Shows "<slot>: <name>"; ignored for a slot outside 0 to 99.
     void SetPatchIndex (int newSlot, juce::String name);
@@ -38,7 +53,12 @@ public:
     void resized() override;
 
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    NameOfSlot nameOf;
     juce::String slotText;
+    std::unique_ptr<StsBut> previousButton = std::make_unique<StsBut> ("<", 0, 0);
+    std::unique_ptr<StsBut> nextButton = std::make_unique<StsBut> (">", 0, 0);
     std::unique_ptr<StsBut> okButton = std::make_unique<StsBut> ("OK", OverlayBox::answerOk, 0);
     std::unique_ptr<StsBut> cancelButton = std::make_unique<StsBut> ("CANCEL", OverlayBox::answerCancel, 0);
 

@@ -8,8 +8,12 @@
 
 namespace
 {
-    constexpr int gridLeft = 202, gridTop = 74, gridWidth = 350, gridRowHeight = 46;
-    constexpr int lcdLeft = 202, lcdTop = 18;
+    // The grid starts a gap below the LCD (238 x 64 at scale 1): the LCD
+    // must not cover its first row.
+    constexpr int lcdLeft = 202, lcdTop = 18, lcdHeight = 64, lcdGap = 8;
+    constexpr int gridLeft = 202, gridTop = lcdTop + lcdHeight + lcdGap, gridWidth = 350, gridRowHeight = 46;
+    // Room below the grid, as before the move: the grid bottom stays 6 above the dialog's.
+    constexpr int gridMargin = gridTop + 6;
     constexpr int buttonsLeft = 582;
 
     juce::String cutOrPad (const juce::String& text, int length)
@@ -80,7 +84,7 @@ WriteSnd::~WriteSnd()
 
 int WriteSnd::gridHeightFor (int height)
 {
-    return juce::jmax (0, (height - 80) / gridRowHeight) * gridRowHeight;
+    return juce::jmax (0, (height - gridMargin) / gridRowHeight) * gridRowHeight;
 }
 
 void WriteSnd::SetPosition (int x, int y, int width, int height)

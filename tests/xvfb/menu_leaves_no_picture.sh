@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# After a menu choice that opens a file dialog (FILE -> "Save ..."), the
+# menu's picture must leave the editor without the pointer moving: the
+# standalone on a private X server (no window manager), driven with xdotool.
+# tests/xvfb/menu_leaves_no_picture.sh <build-dir> [out-dir]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "${1:?build directory}" && pwd)"
+out="${2:-$build/snapshots}"
+app="$build/VantorPlugin_artefacts/Release/Standalone/Prophet 6 Vantor"
+[ -x "$app" ] || { echo "no standalone application in $build" >&2; exit 1; }
+mkdir -p "$out"
+
+source "$root/tests/xvfb/xserver.sh"
+start_xvfb
+
+home="$(mktemp -d)"
+mkdir -p "$home/VantorSettings"
+python3 -c "
+s = bytearray(400); s[1] = 255; s[6] = 1; s[210] = 1
+open('$home/VantorSettings/p6plugst.dat', 'wb').write(s)"
+HOME="$home" "$app" > /dev/null 2>&1 &
+app_pid=$!
+trap 'kill "$app_pid" 2> /dev/null || true; kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home"' EXIT
+
+window=""
+for _ in $(seq 1 600); do
+    window="$(xdotool search --name "Prophet 6 Vantor" 2> /dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "the standalone window did not appear within 60 s" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Where the FILE menu opens, in screen pixels.
+area="400x200+$((X + 250))+$((Y + 48))"
+differing() { compare -metric AE -fuzz 5% "$1" "$2" /dev/null 2>&1 || true; }
+
+# The about panel closes by itself after 2 s (a click would only close it):
+# wait for the window to stand still after that.
+sleep 2.5
+import -window "$window" "$out/menu_still.png"
+for _ in $(seq 1 60); do
+    sleep 0.3
+    import -window "$window" "$out/menu_now.png"
+    [ "$(differing "$out/menu_now.png" "$out/menu_still.png")" = 0 ] && break
+    cp "$out/menu_now.png" "$out/menu_still.png"
+done
+import -window root -crop "$area" +repage "$out/menu_before.png"
+xdotool mousemove --window "$window" 322 40 sleep 0.2 click 1     # FILE
+opened=0
+for _ in $(seq 1 50); do
+    sleep 0.2
+    import -window root -crop "$area" +repage "$out/menu_open.png"
+    opened="$(differing "$out/menu_open.png" "$out/menu_before.png")"
+    [ "${opened%% *}" -gt 1000 ] && break
+done
+[ "${opened%% *}" -gt 1000 ] || { echo "the FILE menu did not open within 10 s ($opened pixels)" >&2; exit 1; }
+xdotool mousemove --window "$window" 360 81 sleep 0.2 click 1     # its "Save ..." item
+# The pointer stays on the menu's place: nothing but the editor itself may clear it.
+sleep 1.5
+import -window root -crop "$area" +repage "$out/menu_after.png"
+left="$(differing "$out/menu_after.png" "$out/menu_before.png")"
+if [ "${left%% *}" -le 50 ]; then
+    echo "menu choice: the menu's picture is gone without a pointer move"
+    exit 0
+fi
+echo "menu choice: $left pixels of the menu still drawn 1.5 s later (see $out/menu_*.png)" >&2
+exit 1

@@ -12,17 +12,18 @@ file(GLOB VANTOR_CORE_SOURCES CONFIGURE_DEPENDS
 # JUCE is not compiled again for the sanitizer run.
 set(VANTOR_ASAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-# SQLite for the collection, from Debian's libsqlite3-dev: linked statically
-# into every executable (the standalone application, the tools, the tests and
-# benchmarks). Debian's libsqlite3.a is not position-independent code, so the
-# plug-in binaries (VST3 and LV2 are shared objects) cannot take it in and
-# link the system's libsqlite3.so.0 instead.
+# SQLite for the collection, from Debian's libsqlite3-dev, linked statically
+# into every binary, so the plug-in needs no shared library at run time.
+# Debian compiles libsqlite3.a as position-independent executable code: a
+# shared object (the VST3 and LV2 binaries) can take it in only when its
+# symbols stay inside, which --exclude-libs makes them (and no host then sees
+# them, so another plug-in's SQLite cannot bind to ours).
 find_path(VANTOR_SQLITE3_INCLUDE sqlite3.h REQUIRED)
 find_library(VANTOR_SQLITE3_STATIC NAMES libsqlite3.a REQUIRED)
-find_library(VANTOR_SQLITE3_SHARED NAMES libsqlite3.so sqlite3 REQUIRED)
 find_package(Threads REQUIRED)
-set(VANTOR_SQLITE3_LINK
-    "$<IF:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY;SHARED_LIBRARY>,${VANTOR_SQLITE3_SHARED},${VANTOR_SQLITE3_STATIC}>")
+set(VANTOR_SQLITE3_LINK ${VANTOR_SQLITE3_STATIC})
+# For each shared object that takes vantor_core in (cmake/Plugin.cmake).
+set(VANTOR_SQLITE3_SHARED_OBJECT_OPTIONS "LINKER:--exclude-libs,libsqlite3.a")
 
 function(vantor_add_core suffix)
     set(target vantor_core${suffix})

@@ -86,6 +86,11 @@ target_compile_definitions(VantorPlugin PUBLIC
 target_compile_definitions(VantorPlugin_Standalone PRIVATE "JucePlugin_PreferredChannelConfigurations={0,2}")
 
 target_sources(VantorPlugin PRIVATE plugin/PluginEntry.cpp)
+foreach(format VST3 LV2 VST AU)
+    if(TARGET VantorPlugin_${format})
+        target_link_options(VantorPlugin_${format} PRIVATE ${VANTOR_SQLITE3_SHARED_OBJECT_OPTIONS})
+    endif()
+endforeach()
 # The module targets come through vantor_plugin_lib, after the compiled
 # modules, so the system libraries they need follow them on the link line.
 target_link_libraries(VantorPlugin

@@ -146,6 +146,9 @@ if(VANTOR_BUILD_PLUGIN)
             JUCE_VST3_CAN_REPLACE_VST2=0)
         # JUCE's format wrappers stay uninstrumented, as its modules do.
         target_sources(VantorPluginAsan PRIVATE plugin/PluginEntry.cpp)
+        foreach(format VST3 LV2)
+            target_link_options(VantorPluginAsan_${format} PRIVATE ${VANTOR_SQLITE3_SHARED_OBJECT_OPTIONS})
+        endforeach()
         target_link_libraries(VantorPluginAsan
             PRIVATE
                 vantor_plugin_lib_asan

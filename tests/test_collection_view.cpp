@@ -3,6 +3,7 @@
 // and the librarian's collection actions: "History of this slot", the
 // import with its report and cancel, a bank made from chosen programs.
 
+#include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
 #include "persistence/CollectionWriter.h"
 #include "persistence/ProgramFingerprint.h"
@@ -244,4 +245,109 @@ TEST_F (CollectionView, Snapshot)
         juce::File (out).deleteFile();
         juce::PNGImageFormat().writeImageToStream (Snapshot::render (view, 2.0f), *juce::File (out).createOutputStream());
     }
+}
+
+namespace
+{
+    class CollectionActions : public LibrarianRig
+    {
+    protected:
+        static ByteArray carried (ByteArray r) { return ProgramFingerprint::normalised (r); }
+        void idle()
+        {
+            state.collection().writer().waitUntilIdle();
+            librarian->collectionReader().waitUntilIdle();
+        }
+    };
+}
+
+TEST_F (CollectionActions, HistoryOfThisSlotBringsAnEarlierVersionBackAsOneStep)
+{
+    const auto first = collectionfiles::program (901, "First Version");
+    state.banks[2]->SetData (7, first);
+    state.banks[2]->SetData (1, collectionfiles::program (902, "Pasted"));
+    librarian->CopyProgramFromBank (2, 1);
+    librarian->PasteProgram (true, 2, 7);
+    const auto pasted = slot (2, 7);
+    ASSERT_NE (carried (pasted), carried (first));
+    idle();
+
+    librarian->BankRowChosen (2, 7, LibrarianMenus::Ids::rowHistory);
+    ASSERT_TRUE (waitFor ([&] { return menus->pending != nullptr; }));
+    ASSERT_FALSE (menus->shown.back().empty());
+    EXPECT_TRUE (menus->shown.back()[0].text.startsWith ("First Version")) << menus->shown.back()[0].text;
+    menus->choose (LibrarianMenus::Ids::historyFirst);
+    ASSERT_TRUE (waitFor ([&] { return carried (slot (2, 7)) == carried (first); }));
+
+    EXPECT_TRUE (processor->getUndoHistory().undoText().contains ("Bring Back")) << processor->getUndoHistory().undoText();
+    librarian->Undo();
+    EXPECT_EQ (carried (slot (2, 7)), carried (pasted)) << "one undo takes the brought-back program away again";
+}
+
+TEST_F (CollectionActions, ImportReportsEveryFileAndSavesTheReport)
+{
+    const auto files = folder.path().getChildFile ("import");
+    collectionfiles::writeFolder (files, 3, 4, 100);
+    collectionfiles::write (files.getChildFile ("junk.syx"), { 1, 2, 3 });
+
+    librarian->ImportIntoCollection();
+    ASSERT_EQ (dialogs->requests.size(), 1u);
+    dialogs->answer (files);
+    ASSERT_TRUE (waitFor ([&] { return host.importReports.size() == 1; }));
+    const auto& report = librarian->lastImportReport();
+    EXPECT_EQ (report.files.size(), 4u);
+    EXPECT_EQ (report.imported, 12);
+    EXPECT_EQ (report.skippedFiles, 1);
+    EXPECT_TRUE (host.importReports[0].contains ("junk.syx"));
+    EXPECT_EQ (host.collectionRefreshes, 1);
+    ASSERT_FALSE (host.importProgress.empty());
+    EXPECT_EQ (host.importProgress.back(), std::make_pair (4, 4));
+
+    librarian->saveImportReport();
+    const auto saved = folder.path().getChildFile ("report.txt");
+    dialogs->answer (saved);
+    EXPECT_EQ (saved.loadFileAsString(), report.text());
+}
+
+TEST_F (CollectionActions, CancelStopsTheImportAfterItsFile)
+{
+    const auto files = folder.path().getChildFile ("many");
+    collectionfiles::writeFolder (files, 40, 2, 300);
+    // CANCEL pressed when the first file's progress shows.
+    host.onImportProgress = [&] (int done, int) { if (done >= 1) librarian->CancelImport(); };
+    librarian->importPath (files);
+    ASSERT_TRUE (waitFor ([&] { return host.importReports.size() == 1; }));
+    const auto& report = librarian->lastImportReport();
+    EXPECT_TRUE (report.cancelled);
+    EXPECT_LT (report.files.size(), 40u);
+    EXPECT_GE (report.files.size(), 1u);
+}
+
+TEST_F (CollectionActions, MakeABankFromChosenProgramsInTheirOrder)
+{
+    std::vector<ByteArray> records;
+    for (int k = 0; k < 3; ++k)
+        records.push_back (collectionfiles::program (700 + k, "Chosen " + juce::String (k)));
+    auto ids = state.collection().writer().run ([&] (CollectionDatabase& db)
+    {
+        std::vector<std::int64_t> out;
+        for (const auto& r : records)
+            out.push_back (db.add (r, { SourceKind::imported, "test", -1, 0 })->id);
+        return out;
+    }).get();
+    std::reverse (ids.begin(), ids.end());   // the order shown: last first
+    const auto untouched = slot (3, 3);
+
+    librarian->MakeBankFromCollection (ids);
+    ASSERT_TRUE (menus->pending != nullptr);
+    menus->choose (LibrarianMenus::Ids::makeBankFirst + 3);
+    ASSERT_TRUE (waitFor ([&] { return host.isAsking(); }));
+    EXPECT_TRUE (host.confirmations[host.confirmations.size() - 1].contains ("3 programs")) << host.confirmations[host.confirmations.size() - 1];
+    host.answer (true);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ (carried (slot (3, k)), carried (records[(size_t) (2 - k)])) << k;
+    EXPECT_EQ (slot (3, 3), untouched);
+
+    librarian->Undo();
+    EXPECT_NE (carried (slot (3, 0)), carried (records[2])) << "one undo puts the bank back";
 }

@@ -252,7 +252,7 @@ void Librarian::saveImportReport()
                                    auto* l = self.get();
                                    if (l == nullptr || file == juce::File())
                                        return;
-                                   if (! file.replaceWithText (text))
+                                   if (! file.replaceWithText (text, false, false, "\n"))
                                        l->host.showMessage ("The report could not be written to \"" + file.getFullPathName() + "\".");
                                });
 }

@@ -101,7 +101,7 @@ TEST_F (LibrarianMenusTest, CategoryAndRowMenus)
 
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, std::nullopt)),
                (Lines { "1 Copy Program: Row Five", "2 Paste  (off)", "---", "3 Save Row Five", "4 Load Program ",
-                       "---", "5 Compare with Edit Buffer" }))
+                       "---", "5 Compare with Edit Buffer", "6 History of this slot" }))
         << "a slot's name is trimmed";
     EXPECT_EQ (describe (LibrarianMenus::bankRowMenu (state, 2, 5, juce::String ("Other"))) [1], "2 Paste Other");
 }

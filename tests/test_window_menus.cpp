@@ -6,6 +6,7 @@
 #include "plugin/PluginProcessor.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/TempSettingsFolder.h"
+#include "support/Waiting.h"
 #include "ui/window/MainComp.h"
 #include "ui/window/PluginEditor.h"
 
@@ -62,6 +63,7 @@ namespace
         int dialogs = 0;
         bool message = false, differences = false, progress = false, about = false, write = false, midi = false, banks = false, horizontal = false;
         int sent = 0, current = 0, gridMode = 0, gridValue = 0;
+        std::size_t menus = 0;   // menus opened (an item may open another one)
         bool copyFull = false;
         juce::String copyName;
         ByteArray edit, library;
@@ -110,6 +112,7 @@ namespace
             Seen s;
             auto& m = main();
             s.dialogs = dialogRequests;
+            s.menus = log.shown.size();
             s.message = m.isMessageShown();
             s.differences = m.getDifferencesBox() != nullptr;
             s.progress = m.isProgressBarShown();
@@ -164,6 +167,9 @@ namespace
                 auto chosen = std::move (log.pending);
                 chosen (item.id);
                 pump();
+                // "History of this slot" opens its menu once the collection has answered.
+                if (item.text == "History of this slot")
+                    ASSERT_TRUE (waitFor ([&] { return log.shown.size() > 1; })) << name;
                 if (item.id == idle)
                     EXPECT_TRUE (seen() == before) << name << ": \"" << item.text << "\" (" << item.id << ") changed something";
                 else

@@ -40,6 +40,15 @@ public:
     void showCategoryInWriteGrid (int c) override { writeGridCategory = c; }
     void setWriteDialogCategory (int c) override { writeDialogCategory = c; }
 
+    void showImportProgress (int done, int total) override
+    {
+        importProgress.push_back ({ done, total });
+        if (onImportProgress != nullptr)
+            onImportProgress (done, total);
+    }
+    void showImportReport (const juce::String& text) override { importReports.add (text); }
+    void refreshCollection() override { ++collectionRefreshes; }
+
     void refreshPanel() override { ++panelRefreshes; }
     void refreshLcd() override { ++lcdRefreshes; }
     void toggleAbout() override { ++aboutToggles; }
@@ -64,6 +73,10 @@ public:
     GridView bankGrid { true, false, 0 }, writeGrid;
     int bankGridPopulations = 0, writeGridPopulations = 0;
     int bankGridCategory = -1, writeGridCategory = -1, writeDialogCategory = -1;
+    std::vector<std::pair<int, int>> importProgress;
+    std::function<void (int, int)> onImportProgress;
+    juce::StringArray importReports;
+    int collectionRefreshes = 0;
     int panelRefreshes = 0, lcdRefreshes = 0, aboutToggles = 0, hostDialogsClosed = 0;
 };
 

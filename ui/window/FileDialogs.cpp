@@ -39,3 +39,19 @@ void JuceFileDialogs::chooseFileToSave (const juce::String& title, const juce::F
         WindowRefresh::repaintWindowsSoon();
     });
 }
+
+void JuceFileDialogs::chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
+                                                std::function<void (const juce::File&)> done)
+{
+    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
+
+    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                     | juce::FileBrowserComponent::canSelectDirectories;
+    juce::WeakReference<JuceFileDialogs> self (this);
+
+    chooser->launchAsync (flags, [self, done = std::move (done)] (const juce::FileChooser& fc)
+    {
+        if (self.get() != nullptr)
+            done (fc.getResult());
+    });
+}

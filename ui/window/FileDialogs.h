@@ -16,6 +16,12 @@ public:
     // patterns: "*.p6_p;*.syx".
     virtual void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
                                    std::function<void (const juce::File&)> done) = 0;
+    // A file or a folder (an import takes either); by default a file.
+    virtual void chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
+                                           std::function<void (const juce::File&)> done)
+    {
+        chooseFileToOpen (title, patterns, std::move (done));
+    }
     // proposal: the file offered at first (folder and name); the overwrite
     // warning is on.
     virtual void chooseFileToSave (const juce::String& title, const juce::File& proposal,
@@ -33,6 +39,8 @@ public:
 
     void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
                            std::function<void (const juce::File&)> done) override;
+    void chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
+                                   std::function<void (const juce::File&)> done) override;
     void chooseFileToSave (const juce::String& title, const juce::File& proposal,
                            const juce::String& patterns,
                            std::function<void (const juce::File&)> done) override;

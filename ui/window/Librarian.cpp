@@ -23,14 +23,9 @@ namespace
     int programNumber (int bank, int program) { return bank * 100 + program; }
 }
 
-Librarian::Librarian (LibrarianHost& h, std::unique_ptr<LibrarianMenuPresenter> p, std::unique_ptr<FileDialogs> d)
-    : host (h),
-      presenter (p != nullptr ? std::move (p) : std::make_unique<PopupMenuPresenter>()),
-      dialogs (d != nullptr ? std::move (d) : std::make_unique<JuceFileDialogs>())
-{
-}
+// The constructor and destructor are in Librarian_Collection.cpp, where the
+// collection's reader and import run are complete types.
 
-Librarian::~Librarian() = default;
 
 void Librarian::show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare)
 {
@@ -305,6 +300,9 @@ void Librarian::BankRowChosen (int bank, int program, int id)
             break;
         case Ids::rowLoad:
             Load_Program_Into_Slot (bank, program);
+            break;
+        case Ids::rowHistory:
+            SlotHistoryPopup (bank, program);
             break;
         default:
             break;

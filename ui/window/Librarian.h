@@ -2,6 +2,7 @@
 
 #include "model/Bytes.h"
 #include "model/DSIProgram.h"
+#include "persistence/CollectionImport.h"
 #include "persistence/CollectionTypes.h"
 #include "plugin/UndoHistory.h"
 #include "ui/window/FileDialogs.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class CollectionReader;
 class MidiCntrState;
 class UndoHistory;
 class VantorAudioProcessor;
@@ -63,6 +65,14 @@ public:
     virtual void refreshLcd() = 0;
     // The differences between the edit buffer and a library program.
     virtual void showDifferences (int bank, int program) { juce::ignoreUnused (bank, program); }
+
+    // The collection's import (off the message thread): its progress, with
+    // CANCEL (Librarian::CancelImport), and its report at the end, which the
+    // user may save (Librarian::saveImportReport).
+    virtual void showImportProgress (int filesDone, int filesFound) { juce::ignoreUnused (filesDone, filesFound); }
+    virtual void showImportReport (const juce::String& text) { showMessage (text.upToFirstOccurrenceOf ("\n", false, false)); }
+    // The collection view reads anew (something was imported or changed).
+    virtual void refreshCollection() {}
 
     virtual void toggleAbout() = 0;
     // The host program slot dialog leaves the screen.
@@ -214,6 +224,35 @@ public:
     // That message, one line; empty when there is nothing to tell.
     static juce::String transferNotice (const TransferReport& report, const std::vector<int>& newConflicts);
 
+    //==============================================================================
+    // The collection (ui/window/Librarian_Collection.cpp). Its reads run on
+    // the reader's thread; each action goes on when its answer comes.
+    CollectionReader& collectionReader();
+    // "History of this slot": a menu of what the slot held before; the one
+    // chosen comes back into the slot as one undoable step.
+    void SlotHistoryPopup (int bank, int program);
+    void bringBackIntoSlot (int bank, int program, std::int64_t id);
+    // A collection row into the edit buffer (and the instrument, as a
+    // program selection from the grid is), into a slot (a drop on a bank
+    // row), copied, or saved as a file.
+    void loadFromCollection (std::int64_t id);
+    void collectionIntoSlot (std::int64_t id, int bank, int program);
+    void copyFromCollection (std::int64_t id);
+    void saveFromCollection (std::int64_t id);
+    // Import: a dialog for a file, a folder or a .zip, then the import on a
+    // thread of its own; CancelImport stops it after the file it is in.
+    void ImportIntoCollection();
+    void importPath (const juce::File& path);
+    void CancelImport();
+    bool isImporting() const;
+    const CollectionImport::Report& lastImportReport() const { return importReport; }
+    void saveImportReport();
+    // "Make a bank from these": up to 100 programs, in the order given, into
+    // a user bank chosen from a menu, after a confirmation; one undoable
+    // step. The instrument gets the bank with the bank write.
+    void MakeBankFromCollection (std::vector<std::int64_t> idsInOrder);
+    void makeBank (int bank, const std::vector<ByteArray>& records);
+
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare = true);
     bool outputReady();
@@ -236,6 +275,10 @@ private:
     std::unique_ptr<FileDialogs> dialogs;
     std::unique_ptr<DSI_Program> copyBuffer;   // null until the first copy
     std::vector<int> conflictsTold;
+    std::unique_ptr<CollectionReader> reader;
+    struct ImportRun;
+    std::unique_ptr<ImportRun> importRun;
+    CollectionImport::Report importReport;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Librarian)
     JUCE_DECLARE_NON_COPYABLE (Librarian)

@@ -119,7 +119,32 @@ LibrarianMenu LibrarianMenus::bankRowMenu (const MidiCntrState& state, int bank,
              item (Ids::rowSave, "Save " + name),
              item (Ids::rowLoad, "Load Program "),
              separator(),
-             item (Ids::rowCompare, "Compare with Edit Buffer") };
+             item (Ids::rowCompare, "Compare with Edit Buffer"),
+             item (Ids::rowHistory, "History of this slot") };
+}
+
+LibrarianMenu LibrarianMenus::slotHistoryMenu (const std::vector<SlotHistoryEntry>& entries)
+{
+    if (entries.empty())
+    {
+        auto none = item (Ids::historyNone, "No earlier program kept");
+        none.enabled = false;
+        return { none };
+    }
+    LibrarianMenu menu;
+    for (size_t k = 0; k < entries.size(); ++k)
+        menu.push_back (item (Ids::historyFirst + (int) k, entries[k].row.name.trimEnd() + "  (until "
+                                                            + juce::Time (entries[k].time).formatted ("%Y-%m-%d %H:%M") + ", "
+                                                            + entries[k].origin + ")"));
+    return menu;
+}
+
+LibrarianMenu LibrarianMenus::makeBankMenu()
+{
+    LibrarianMenu menu;
+    for (int b = 0; b < numUserBanks; ++b)
+        menu.push_back (item (Ids::makeBankFirst + b, "Make Bank " + rangeText (b) + " from these"));
+    return menu;
 }
 
 LibrarianMenu LibrarianMenus::bankFileMenu()

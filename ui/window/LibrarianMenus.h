@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persistence/CollectionTypes.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -43,6 +45,11 @@ namespace LibrarianMenus
     LibrarianMenu categoryMenu();
     LibrarianMenu bankRowMenu (const MidiCntrState& state, int bank, int program,
                                const std::optional<juce::String>& copyName);
+    // What a slot held before, newest first, for "History of this slot":
+    // ids historyFirst + the entry's index.
+    LibrarianMenu slotHistoryMenu (const std::vector<SlotHistoryEntry>& entries);
+    // The user banks a collection's programs can go into.
+    LibrarianMenu makeBankMenu();
     LibrarianMenu bankFileMenu();
     LibrarianMenu bankMidiMenu (const MidiCntrState& state);
     // Empty while the grid shows a category: the button then shows nothing.
@@ -56,11 +63,13 @@ namespace LibrarianMenus
         constexpr int sendCurrent = 1, sendHostSlot = 2;
         constexpr int selectBankFirst = 100000, selectProgramFirst = 1000;
         constexpr int categoryFirst = 1;                 // category c = id - 1
-        constexpr int rowCopy = 1, rowPaste = 2, rowSave = 3, rowLoad = 4, rowCompare = 5;
+        constexpr int rowCopy = 1, rowPaste = 2, rowSave = 3, rowLoad = 4, rowCompare = 5, rowHistory = 6;
         constexpr int bankLoadFirst = 100, bankSaveFirst = 200;
         constexpr int receiveBankFirst = 1, receiveAllUser = 200, transmitBankFirst = 101, transmitAll = 300;
         constexpr int receiveMissing = 201;
         constexpr int factoryFirst = 100, initializeBank = 99;
+        constexpr int historyFirst = 1, historyNone = 10000;
+        constexpr int makeBankFirst = 1;
     }
 
     juce::PopupMenu toPopupMenu (const LibrarianMenu& menu);

@@ -126,6 +126,11 @@ juce::String StsCont::getAccessibleTitle() const
     return section.isEmpty() ? caption : section + " " + caption;
 }
 
+PanelCaptions::ControlFace StsCont::getFace() const
+{
+    return { parameter, style, kind, caption, { (int) left, (int) top, width, height }, getRange() };
+}
+
 ControlGestures::Range StsCont::getRange() const
 {
     const auto& params = processor.getState().params;

@@ -1,0 +1,153 @@
+#include "ui/panel/PanelCaptions.h"
+
+#include "ui/panel/PanelLayoutLogic.h"
+#include "ui/panel/VantorFonts.h"
+
+namespace PanelCaptions
+{
+namespace
+{
+    Caption make (juce::String text, juce::Rectangle<float> area, float designHeight, float scale,
+                  juce::Justification justification, bool bold = false, bool fitted = true, float squeeze = 0.75f)
+    {
+        Caption c;
+        c.text = std::move (text);
+        c.area = area;
+        c.fontHeight = VantorFonts::readable (designHeight, scale);
+        c.bold = bold;
+        c.justification = justification;
+        c.fitted = fitted;
+        c.minimumHorizontalScale = squeeze;
+        return c;
+    }
+}
+
+void draw (juce::Graphics& g, const Caption& c)
+{
+    g.setFont (VantorFonts::panel (c.fontHeight, c.bold ? juce::Font::bold : juce::Font::plain));
+    if (c.fitted)
+        g.drawFittedText (c.text, c.area.toNearestInt(), c.justification, 1, c.minimumHorizontalScale);
+    else
+        g.drawText (c.text, c.area, c.justification, false);
+}
+
+std::optional<Caption> underControl (const ControlFace& f, float s)
+{
+    if ((f.style != 3 && f.style != 101 && f.style != 0) || f.caption.isEmpty())
+        return std::nullopt;
+    if (f.design.width <= 0 || f.design.height <= 0)
+        return std::nullopt;
+
+    const auto r = juce::Rectangle<float> ((float) f.design.left, (float) f.design.top,
+                                           (float) f.design.width, (float) f.design.height);
+    const auto below = f.style == 3 ? r.getBottom() - 1.0f : r.getBottom();
+    // Squeezed rather than run into the next caption on a small panel.
+    return make (f.caption, juce::Rectangle<float> (r.getX() - 4.0f, below, r.getWidth() + 8.0f, 11.0f) * s,
+                 10.5f, s, juce::Justification::centred, true, true, 0.7f);
+}
+
+std::vector<Caption> ofControl (const ControlFace& f, float s)
+{
+    // The control's size on screen, as StsCont::ScaleMe truncates it.
+    const float W = (float) (int) ((float) f.design.width * s);
+    const float H = (float) (int) ((float) f.design.height * s);
+    const float w = (float) f.design.width * s;
+    const float h = (float) f.design.height * s;
+    using J = juce::Justification;
+    std::vector<Caption> out;
+
+    switch (f.style)
+    {
+        case 1:
+            out.push_back (make (f.caption, { 25.0f * s, 0.0f, W - 25.0f * s, H }, 11.0f, s, J::centredLeft));
+            break;
+        case 12:
+            out.push_back (make (f.caption, { 0.0f, 14.0f * s, W, H - 14.0f * s }, 11.0f, s, J::centredTop));
+            break;
+        case 102:
+            out.push_back (make ("Half   Full", { 0.0f, 13.0f * s, w, 12.0f * s }, 10.0f, s, J::centred, false, false));
+            out.push_back (make (f.caption, { 0.0f, 26.0f * s, w, 14.0f * s }, 11.0f, s, J::centred));
+            break;
+        case 103:
+        case 303:
+            out.push_back (make (f.caption, { 0.0f, 12.0f * s, W, 12.0f * s }, 10.0f, s, J::centred));
+            break;
+        case 304:
+        {
+            const int rows = ControlGestures::stripRows (f.parameter);
+            const float rowHeight = h / (float) rows;
+            for (int r = 0; r < rows; ++r)
+                if (r >= f.range.minimum && r <= f.range.maximum)
+                    out.push_back (make (ObjProgramClass::ParamCaption (f.kind, r),
+                                         { 14.0f * s, (float) r * rowHeight, W - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft));
+            break;
+        }
+        case 305:
+        {
+            const float rowHeight = h / 5.0f, columnWidth = w / 2.0f;
+            for (int n = 0; n < 10; ++n)
+                if (n >= f.range.minimum && n <= f.range.maximum)
+                    out.push_back (make (ObjProgramClass::ParamCaption (f.kind, n),
+                                         { (float) (n / 5) * columnWidth + 14.0f * s, (float) (n % 5) * rowHeight,
+                                           columnWidth - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft));
+            break;
+        }
+        case 400:
+        case 401:
+            out.push_back (make (f.caption, { 0.0f, 36.0f * s, W, 14.0f * s }, 11.0f, s, J::centred));
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+std::vector<Caption> ofSectionArt (int section, bool horizontal, float s)
+{
+    const auto rect = ObjProgramClass::sectionRectOf (section, horizontal);
+    const float w = (float) rect.width * s;
+    std::vector<Caption> out;
+
+    // A title on its strip of background, centred on centreX.
+    auto title = [&] (const juce::String& text, float centreX, float stripWidth, float y, float size)
+    {
+        auto c = make (text, { centreX - stripWidth * s / 2.0f, y * s, stripWidth * s, size * s }, size, s,
+                       juce::Justification::centred, true, false);
+        c.onStrip = true;
+        out.push_back (c);
+    };
+
+    const auto art = PanelLayout::artOf (section);
+    if (art == PanelLayout::Art::outlined || art == PanelLayout::Art::titleOnly)
+        title (PanelLayout::titleOf (section), w / 2.0f, (float) PanelLayout::titleStripWidth (section), 1.0f, 14.0f);
+
+    for (const auto& label : PanelLayout::labelsOf (section, horizontal))
+    {
+        const juce::Rectangle<float> area ((float) label.left * s, (float) label.top * s,
+                                           (float) label.width * s, (float) label.height * s);
+        if (label.strip)
+            title (label.text, area.getCentreX(), (float) label.width, (float) label.top, (float) label.height + 2.0f);
+        else
+            out.push_back (make (label.text, area, (float) label.height, s, juce::Justification::centred, false, false));
+    }
+    return out;
+}
+
+std::vector<juce::Rectangle<float>> outlinesOf (int section, bool horizontal, float s)
+{
+    const auto rect = ObjProgramClass::sectionRectOf (section, horizontal);
+    const float w = (float) rect.width * s, h = (float) rect.height * s;
+    std::vector<juce::Rectangle<float>> out;
+
+    const auto art = PanelLayout::artOf (section);
+    if (art == PanelLayout::Art::outlined)
+        out.push_back ({ 6.0f * s, 8.0f * s, w - 12.0f * s, h - 16.0f * s });
+    if (art == PanelLayout::Art::outlined || art == PanelLayout::Art::clock)
+        for (const auto& r : PanelLayout::subOutlinesOf (section, horizontal))
+            out.push_back ({ (float) r.left * s, (float) r.top * s, (float) r.width * s, (float) r.height * s });
+    return out;
+}
+
+float outlineThickness (float s) { return 2.0f * s; }
+float outlineCorner (float s) { return 10.0f * s; }
+}

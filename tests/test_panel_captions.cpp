@@ -62,6 +62,7 @@ namespace
         for (const auto& c : PanelCaptions::ofSectionArt (section, horizontal, s))
             render (c, {}, "section art");
 
+        std::vector<PanelCaptions::ControlFace> faces;
         for (const auto p : PanelLayout::controlParameters (table, section))
         {
             const auto rect = table.layoutRectOf (p);
@@ -70,13 +71,14 @@ namespace
                 continue;
             const PanelCaptions::ControlFace face { p, style, table.kindOf (p), table.captionOf (p), rect,
                                                     { (int) table.minOf (p), (int) table.maxOf (p) } };
+            faces.push_back (face);
             const juce::String what = "parameter " + juce::String (p);
-            if (const auto c = PanelCaptions::underControl (face, s))
-                render (*c, {}, what + " caption");
             const juce::Point<float> at ((float) (int) ((float) rect.left * s), (float) (int) ((float) rect.top * s));
             for (const auto& c : PanelCaptions::ofControl (face, s))
                 render (c, at, what + " lettering");
         }
+        for (const auto& c : PanelCaptions::underControls (faces, s, PanelCaptions::letteringArea (section, horizontal, s)))
+            render (c, {}, "caption");
         return out;
     }
 
@@ -152,9 +154,11 @@ namespace
 
 TEST (PanelCaptions, NoLetteringMeetsOtherLetteringOrAnOutlineAtAnyScaleTheWindowAllows)
 {
+    // The horizontal panel scales down to what the corner handle allows; the
+    // vertical one is always at full size (three quarters checked as well).
     ASSERT_LT (smallestScale(), 0.6f);
     for (const bool horizontal : { true, false })
-        for (const float s : { 1.0f, 0.75f, smallestScale() })
+        for (const float s : { 1.0f, 0.75f, horizontal ? smallestScale() : 1.0f })
         {
             const auto found = collisions (horizontal, s);
             EXPECT_TRUE (found.empty()) << (horizontal ? "horizontal" : "vertical") << " at " << s << ":\n"

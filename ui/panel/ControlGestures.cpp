@@ -71,6 +71,11 @@ int stripRows (int parameter)
     }
 }
 
+int stripBandHeight (int top, int height)
+{
+    return std::clamp (stripRowsBottom - top, std::min (height, 1), height);
+}
+
 int strip (int parameter, int y, int height, float scale, Range range)
 {
     const double rowHeight = (double) height * scale / stripRows (parameter);

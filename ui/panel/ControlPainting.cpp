@@ -232,7 +232,7 @@ void StsCont::paintStrip (juce::Graphics& g)
 {
     const float s = scale;
     const int rows = ControlGestures::stripRows (parameter);
-    const float rowHeight = (float) height * s / (float) rows;
+    const float rowHeight = (float) ControlGestures::stripBandHeight ((int) top, height) * s / (float) rows;
     const int v = getValue();
 
     for (int r = 0; r < rows; ++r)
@@ -243,7 +243,7 @@ void StsCont::paintStrip (juce::Graphics& g)
 void StsCont::paintTenStrip (juce::Graphics& g)
 {
     const float s = scale;
-    const float rowHeight = (float) height * s / 5.0f;
+    const float rowHeight = (float) ControlGestures::stripBandHeight ((int) top, height) * s / 5.0f;
     const float columnWidth = (float) width * s / 2.0f;
     const int v = getValue();
 

@@ -337,9 +337,11 @@ void GroupClass::paintArt (juce::Graphics& g)
     // other styles letter their own. PARAM 1 keeps its caption while the
     // synced time stands in its place.
     g.setColour (captionColour);
+    std::vector<PanelCaptions::ControlFace> faces;
     for (const auto& c : controls)
-        if (const auto caption = PanelCaptions::underControl (c->getFace(), s))
-            PanelCaptions::draw (g, *caption);
+        faces.push_back (c->getFace());
+    for (const auto& caption : PanelCaptions::underControls (faces, s, PanelCaptions::letteringArea (section, horizontal, s)))
+        PanelCaptions::draw (g, caption);
 
     for (size_t i = titled ? 1 : 0; i < artCaptions.size(); ++i)
         drawArtCaption (artCaptions[i]);

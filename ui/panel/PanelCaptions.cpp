@@ -7,6 +7,9 @@ namespace PanelCaptions
 {
 namespace
 {
+    constexpr float clearance = 1.5f;     // pixels kept clear between lettering and a line or other lettering
+    constexpr float capitalsShare = 0.6f; // capitals over the font's height, with a little room
+
     Caption make (juce::String text, juce::Rectangle<float> area, float designHeight, float scale,
                   juce::Justification justification, bool bold = false, bool fitted = true, float squeeze = 0.75f)
     {
@@ -31,19 +34,82 @@ void draw (juce::Graphics& g, const Caption& c)
         g.drawText (c.text, c.area, c.justification, false);
 }
 
-std::optional<Caption> underControl (const ControlFace& f, float s)
+juce::Rectangle<float> letteringArea (int section, bool horizontal, float s)
 {
-    if ((f.style != 3 && f.style != 101 && f.style != 0) || f.caption.isEmpty())
-        return std::nullopt;
-    if (f.design.width <= 0 || f.design.height <= 0)
-        return std::nullopt;
+    const auto rect = ObjProgramClass::sectionRectOf (section, horizontal);
+    const juce::Rectangle<float> whole (0.0f, 0.0f, (float) rect.width * s, (float) rect.height * s);
+    if (PanelLayout::artOf (section) != PanelLayout::Art::outlined)
+        return whole;
+    // The rounded corners take a little more at the sides.
+    const float line = outlineThickness (s) / 2.0f + clearance;
+    return outlinesOf (section, horizontal, s).front().reduced (line + outlineCorner (s) * 0.3f, line);
+}
 
-    const auto r = juce::Rectangle<float> ((float) f.design.left, (float) f.design.top,
-                                           (float) f.design.width, (float) f.design.height);
-    const auto below = f.style == 3 ? r.getBottom() - 1.0f : r.getBottom();
-    // Squeezed rather than run into the next caption on a small panel.
-    return make (f.caption, juce::Rectangle<float> (r.getX() - 4.0f, below, r.getWidth() + 8.0f, 11.0f) * s,
-                 10.5f, s, juce::Justification::centred, true, true, 0.7f);
+std::vector<Caption> underControls (const std::vector<ControlFace>& faces, float s, juce::Rectangle<float> within)
+{
+    auto lettered = [] (const ControlFace& f)
+    {
+        return (f.style == 3 || f.style == 101 || f.style == 0) && f.caption.isNotEmpty()
+            && f.design.width > 0 && f.design.height > 0;
+    };
+    auto captionTop = [] (const ControlFace& f)
+    {
+        return (float) (f.design.top + f.design.height) - (f.style == 3 ? 1.0f : 0.0f);
+    };
+    constexpr float reach = 4.0f, height = 11.0f;
+
+    std::vector<Caption> out;
+    for (const auto& f : faces)
+    {
+        if (! lettered (f))
+            continue;
+
+        // A caption may reach a little past its control, but only up to the
+        // middle of the gap to the next caption on its row, a pixel short.
+        const float left = (float) f.design.left, right = left + (float) f.design.width, top = captionTop (f);
+        float from = left - reach, to = right + reach;
+        bool leftShared = false, rightShared = false;
+        for (const auto& o : faces)
+        {
+            if (&o == &f || ! lettered (o) || std::abs (captionTop (o) - top) >= height)
+                continue;
+            const float oLeft = (float) o.design.left, oRight = oLeft + (float) o.design.width;
+            if (oRight <= left && (oRight + left) / 2.0f >= from)
+            {
+                from = (oRight + left) / 2.0f;
+                leftShared = true;
+            }
+            if (oLeft >= right && (oLeft + right) / 2.0f <= to)
+            {
+                to = (oLeft + right) / 2.0f;
+                rightShared = true;
+            }
+        }
+        const float x0 = std::max (from * s + (leftShared ? clearance : 0.0f), within.getX());
+        const float x1 = std::min (to * s - (rightShared ? clearance : 0.0f), within.getRight());
+
+        // The lettering keeps a readable height on a small panel: it grows
+        // upwards into the control's empty foot, never down onto the outline.
+        const float bottom = std::min ((top + height) * s, within.getBottom());
+        auto c = make (f.caption, {}, 10.5f, s, juce::Justification::centred, true, true, 0.7f);
+        const float areaHeight = std::min (std::max (height * s, c.fontHeight), bottom - top * s + (f.style == 3 ? 6.0f * s : 0.0f));
+        c.area = { x0, bottom - areaHeight, x1 - x0, areaHeight };
+        // Capitals fill a little over half the font's height.
+        c.fontHeight = std::min (c.fontHeight, areaHeight / capitalsShare);
+        out.push_back (c);
+    }
+    return out;
+}
+
+namespace
+{
+    // A strip's row letters in mixed case: with its descenders it needs
+    // most of its row, so rows closer than the readable height get smaller letters.
+    Caption stripRow (Caption c)
+    {
+        c.fontHeight = std::min (c.fontHeight, c.area.getHeight() * 0.8f);
+        return c;
+    }
 }
 
 std::vector<Caption> ofControl (const ControlFace& f, float s)
@@ -52,7 +118,6 @@ std::vector<Caption> ofControl (const ControlFace& f, float s)
     const float W = (float) (int) ((float) f.design.width * s);
     const float H = (float) (int) ((float) f.design.height * s);
     const float w = (float) f.design.width * s;
-    const float h = (float) f.design.height * s;
     using J = juce::Justification;
     std::vector<Caption> out;
 
@@ -75,21 +140,22 @@ std::vector<Caption> ofControl (const ControlFace& f, float s)
         case 304:
         {
             const int rows = ControlGestures::stripRows (f.parameter);
-            const float rowHeight = h / (float) rows;
+            const float rowHeight = (float) ControlGestures::stripBandHeight (f.design.top, f.design.height) * s / (float) rows;
             for (int r = 0; r < rows; ++r)
                 if (r >= f.range.minimum && r <= f.range.maximum)
-                    out.push_back (make (ObjProgramClass::ParamCaption (f.kind, r),
-                                         { 14.0f * s, (float) r * rowHeight, W - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft));
+                    out.push_back (stripRow (make (ObjProgramClass::ParamCaption (f.kind, r),
+                                         { 14.0f * s, (float) r * rowHeight, W - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft)));
             break;
         }
         case 305:
         {
-            const float rowHeight = h / 5.0f, columnWidth = w / 2.0f;
+            const float rowHeight = (float) ControlGestures::stripBandHeight (f.design.top, f.design.height) * s / 5.0f;
+            const float columnWidth = w / 2.0f;
             for (int n = 0; n < 10; ++n)
                 if (n >= f.range.minimum && n <= f.range.maximum)
-                    out.push_back (make (ObjProgramClass::ParamCaption (f.kind, n),
+                    out.push_back (stripRow (make (ObjProgramClass::ParamCaption (f.kind, n),
                                          { (float) (n / 5) * columnWidth + 14.0f * s, (float) (n % 5) * rowHeight,
-                                           columnWidth - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft));
+                                           columnWidth - 14.0f * s, rowHeight }, 10.0f, s, J::centredLeft)));
             break;
         }
         case 400:

@@ -40,9 +40,12 @@ namespace PanelCaptions
         ControlGestures::Range range;
     };
 
-    // The caption a section draws under a knob, LED switch or value box
-    // (section pixels); none for the styles that letter themselves.
-    std::optional<Caption> underControl (const ControlFace&, float scale);
+    // The captions a section draws under its knobs, LED switches and value
+    // boxes (section pixels); the other styles letter themselves.
+    // within: where lettering may go (letteringArea).
+    std::vector<Caption> underControls (const std::vector<ControlFace>& faces, float scale, juce::Rectangle<float> within);
+    // Inside the section's outline with a pixel and a half to spare, or the whole section.
+    juce::Rectangle<float> letteringArea (int section, bool horizontal, float scale);
 
     // The lettering a control draws itself (strip rows, switch and button
     // captions), in the control's own pixels.

@@ -366,7 +366,8 @@ bool StsCont::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
 {
-    const auto press = ControlGestures::pressAt (style, parameter, position.x, position.y, width, height, scale,
+    const auto rowsHeight = style == 304 || style == 305 ? ControlGestures::stripBandHeight ((int) top, height) : height;
+    const auto press = ControlGestures::pressAt (style, parameter, position.x, position.y, width, rowsHeight, scale,
                                                  rightButton, ctrlKey, getValue(), getRange());
 
     if (press.kind == PressKind::flash)

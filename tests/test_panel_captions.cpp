@@ -20,6 +20,7 @@ namespace
     struct Ink
     {
         juce::String what;
+        int parameter = -1;
         juce::Image image;               // section pixels offset by margin
         bool onStrip = false;
         juce::Rectangle<int> strip;
@@ -40,9 +41,9 @@ namespace
     std::vector<Ink> lettering (int section, bool horizontal, float s, const ObjProgramClass& table, juce::Rectangle<int> size)
     {
         std::vector<Ink> out;
-        auto render = [&] (const PanelCaptions::Caption& c, juce::Point<float> origin, const juce::String& what)
+        auto render = [&] (const PanelCaptions::Caption& c, juce::Point<float> origin, const juce::String& what, int parameter = -1)
         {
-            Ink ink { what + " \"" + c.text + "\"", blank (size), c.onStrip, {} };
+            Ink ink { what + " \"" + c.text + "\"", parameter, blank (size), c.onStrip, {} };
             juce::Graphics g (ink.image);
             g.addTransform (juce::AffineTransform::translation (origin.x + (float) margin, origin.y + (float) margin));
             g.setColour (juce::Colours::white);
@@ -69,17 +70,31 @@ namespace
             const int style = table.layoutStyleOf (p);
             if (rect.width <= 0 || rect.height <= 0 || style == 65535)
                 continue;
+            // A knob shows its widest value text.
+            juce::String widest;
+            for (int v = (int) table.minOf (p); v <= (int) table.maxOf (p); ++v)
+                if (const auto t = ObjProgramClass::ParamCaption (table.kindOf (p), v); t.length() > widest.length())
+                    widest = t;
             const PanelCaptions::ControlFace face { p, style, table.kindOf (p), table.captionOf (p), rect,
-                                                    { (int) table.minOf (p), (int) table.maxOf (p) } };
+                                                    { (int) table.minOf (p), (int) table.maxOf (p) }, widest };
             faces.push_back (face);
             const juce::String what = "parameter " + juce::String (p);
             const juce::Point<float> at ((float) (int) ((float) rect.left * s), (float) (int) ((float) rect.top * s));
             for (const auto& c : PanelCaptions::ofControl (face, s))
-                render (c, at, what + " lettering");
+                render (c, at, what + " lettering", p);
         }
         for (const auto& c : PanelCaptions::underControls (faces, s, PanelCaptions::letteringArea (section, horizontal, s)))
             render (c, {}, "caption");
         return out;
+    }
+
+    // PARAM 1 and the synced time of an effect slot share a place; only one shows.
+    bool alternatives (int a, int b)
+    {
+        for (const auto& slot : PanelLayout::effectSlots)
+            if ((a == slot.param1 && b == slot.syncedTime) || (a == slot.syncedTime && b == slot.param1))
+                return true;
+        return false;
     }
 
     // Whether any inked pixel of a lies within gap pixels of one of image.
@@ -139,8 +154,9 @@ namespace
                 if (near (i, lines, lineGap))
                     found.push_back (where + i.what + " on an outline");
                 for (size_t b = a + 1; b < ink.size(); ++b)
-                    if (i.bounds.expanded (textGap).intersects (ink[b].bounds) && near (i, ink[b].image, textGap))
-                        found.push_back (where + i.what + " on " + ink[b].what);
+                    if (! alternatives (i.parameter, ink[b].parameter) && i.bounds.expanded (textGap).intersects (ink[b].bounds) && near (i, ink[b].image, textGap))
+                        found.push_back (where + i.what + " " + (i.bounds - juce::Point<int> (margin, margin)).toString()
+                                         + " on " + ink[b].what + " " + (ink[b].bounds - juce::Point<int> (margin, margin)).toString());
             }
         }
         return found;

@@ -146,7 +146,7 @@ void StsCont::paintLed (juce::Graphics& g)
 void StsCont::paintKnob (juce::Graphics& g)
 {
     resources.PaintKnob_WithIndicator (g, width, knobFrame, knobRing, scale);
-    ControlPainting::knobValue (g, valueText, (float) getWidth(), scale);
+    paintOwnCaptions (g, knobText);
 }
 
 void StsCont::paintSlider (juce::Graphics& g)

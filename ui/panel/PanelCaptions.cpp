@@ -9,6 +9,20 @@ namespace
 {
     constexpr float clearance = 1.5f;     // pixels kept clear between lettering and a line or other lettering
     constexpr float capitalsShare = 0.6f; // capitals over the font's height, with a little room
+    constexpr float knobValueTop = 46.0f, knobValueBottom = 64.0f;
+    constexpr float sharedEdgeGap = 3.0f;   // pixels a caption keeps from the middle of a gap it shares
+
+    // Text that does not fit its width even squeezed gets a smaller font, so
+    // it never spills past its area.
+    Caption narrowed (Caption c)
+    {
+        const auto natural = VantorFonts::panel (c.fontHeight, c.bold ? juce::Font::bold : juce::Font::plain)
+                                 .getStringWidthFloat (c.text);
+        const auto room = c.area.getWidth() - 1.0f;
+        if (natural > 0.0f && room > 0.0f && natural * c.minimumHorizontalScale > room)
+            c.fontHeight *= room / (natural * c.minimumHorizontalScale);
+        return c;
+    }
 
     Caption make (juce::String text, juce::Rectangle<float> area, float designHeight, float scale,
                   juce::Justification justification, bool bold = false, bool fitted = true, float squeeze = 0.75f)
@@ -65,13 +79,16 @@ std::vector<Caption> underControls (const std::vector<ControlFace>& faces, float
             continue;
 
         // A caption may reach a little past its control, but only up to the
-        // middle of the gap to the next caption on its row, a pixel short.
+        // middle of the gap to the next control beside it, and a little short.
         const float left = (float) f.design.left, right = left + (float) f.design.width, top = captionTop (f);
         float from = left - reach, to = right + reach;
         bool leftShared = false, rightShared = false;
         for (const auto& o : faces)
         {
-            if (&o == &f || ! lettered (o) || std::abs (captionTop (o) - top) >= height)
+            // Neighbours are the controls beside the caption's row: their own
+            // captions, or a knob's value text.
+            const float oTop = (float) o.design.top, oBottom = captionTop (o) + height;
+            if (&o == &f || ! lettered (o) || oBottom <= top || oTop >= top + height)
                 continue;
             const float oLeft = (float) o.design.left, oRight = oLeft + (float) o.design.width;
             if (oRight <= left && (oRight + left) / 2.0f >= from)
@@ -85,18 +102,21 @@ std::vector<Caption> underControls (const std::vector<ControlFace>& faces, float
                 rightShared = true;
             }
         }
-        const float x0 = std::max (from * s + (leftShared ? clearance : 0.0f), within.getX());
-        const float x1 = std::min (to * s - (rightShared ? clearance : 0.0f), within.getRight());
+        // Room at a shared edge: a knob's value text may reach its own edge.
+        const float x0 = std::max (from * s + (leftShared ? sharedEdgeGap : 0.0f), within.getX());
+        const float x1 = std::min (to * s - (rightShared ? sharedEdgeGap : 0.0f), within.getRight());
 
         // The lettering keeps a readable height on a small panel: it grows
         // upwards into the control's empty foot, never down onto the outline.
         const float bottom = std::min ((top + height) * s, within.getBottom());
         auto c = make (f.caption, {}, 10.5f, s, juce::Justification::centred, true, true, 0.7f);
-        const float areaHeight = std::min (std::max (height * s, c.fontHeight), bottom - top * s + (f.style == 3 ? 6.0f * s : 0.0f));
+        // A knob's foot is free below its value text.
+        const float ceiling = f.style == 3 ? (float) f.design.top + knobValueBottom : top;
+        const float areaHeight = std::min (std::max (height * s, c.fontHeight), bottom - ceiling * s);
         c.area = { x0, bottom - areaHeight, x1 - x0, areaHeight };
         // Capitals fill a little over half the font's height.
         c.fontHeight = std::min (c.fontHeight, areaHeight / capitalsShare);
-        out.push_back (c);
+        out.push_back (narrowed (c));
     }
     return out;
 }
@@ -123,6 +143,15 @@ std::vector<Caption> ofControl (const ControlFace& f, float s)
 
     switch (f.style)
     {
+        case 3:
+            if (f.valueText.isNotEmpty())
+            {
+                // Long values ("Dotted 1/4.") stay within the knob's width:
+                // a smaller font where squeezing is not enough.
+                out.push_back (narrowed (make (f.valueText, { 0.0f, knobValueTop * s, W, (knobValueBottom - knobValueTop) * s },
+                                               11.0f, s, J::centred)));
+            }
+            break;
         case 1:
             out.push_back (make (f.caption, { 25.0f * s, 0.0f, W - 25.0f * s, H }, 11.0f, s, J::centredLeft));
             break;

@@ -38,6 +38,7 @@ namespace PanelCaptions
         juce::String caption;
         LayoutRect design;               // design units inside the section
         ControlGestures::Range range;
+        juce::String valueText;          // what a knob shows under its cap
     };
 
     // The captions a section draws under its knobs, LED switches and value

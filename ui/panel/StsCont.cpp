@@ -128,7 +128,7 @@ juce::String StsCont::getAccessibleTitle() const
 
 PanelCaptions::ControlFace StsCont::getFace() const
 {
-    return { parameter, style, kind, caption, { (int) left, (int) top, width, height }, getRange() };
+    return { parameter, style, kind, caption, { (int) left, (int) top, width, height }, getRange(), valueText };
 }
 
 ControlGestures::Range StsCont::getRange() const

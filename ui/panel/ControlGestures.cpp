@@ -71,6 +71,15 @@ int stripRows (int parameter)
     }
 }
 
+int stripBandHeight (int top, int height)
+{
+    // Only a strip that reaches past the outline of its row is shortened
+    // (controls placed elsewhere, as in a gallery, keep their height).
+    if (top < 0 || top >= stripRowsBottom || top + height <= stripRowsBottom)
+        return height;
+    return stripRowsBottom - top;
+}
+
 int strip (int parameter, int y, int height, float scale, Range range)
 {
     const double rowHeight = (double) height * scale / stripRows (parameter);

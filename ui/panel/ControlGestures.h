@@ -70,6 +70,11 @@ namespace ControlGestures
     // Strip (style 304): rows 4 for parameter 15, 3 for 90, 2 for 85, else 5.
     int stripRows (int parameter);
     int strip (int parameter, int y, int height, float scale, Range range);
+    // The rows of a strip end short of its section's outline (at 92 design
+    // units in a section 100 high), whatever height the layout gives it, so
+    // the last row's lettering stays inside the outline.
+    constexpr int stripRowsBottom = 88;
+    int stripBandHeight (int top, int height);
 
     // Ten-strip (style 305): five rows, two columns.
     int tenStrip (int x, int y, int width, int height, float scale, Range range);

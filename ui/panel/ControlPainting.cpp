@@ -146,7 +146,7 @@ void StsCont::paintLed (juce::Graphics& g)
 void StsCont::paintKnob (juce::Graphics& g)
 {
     resources.PaintKnob_WithIndicator (g, width, knobFrame, knobRing, scale);
-    ControlPainting::knobValue (g, valueText, (float) getWidth(), scale);
+    paintOwnCaptions (g, knobText);
 }
 
 void StsCont::paintSlider (juce::Graphics& g)
@@ -159,13 +159,8 @@ void StsCont::paintSlider (juce::Graphics& g)
 
 void StsCont::paintSplit (juce::Graphics& g)
 {
-    const float s = scale;
-    ControlPainting::splitLeds (g, getValue(), s);
-
-    g.setColour (captionText);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
-    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 14.0f * s, (float) getWidth(), (float) getHeight() - 14.0f * s),
-                juce::Justification::centredTop);
+    ControlPainting::splitLeds (g, getValue(), scale);
+    paintOwnCaptions (g, captionText);
 }
 
 void StsCont::paintLedSwitch (juce::Graphics& g)
@@ -215,11 +210,7 @@ void StsCont::paintTwoWay (juce::Graphics& g)
     drawLed (g, leftOn, centredAt (w / 4.0f, 6.0f * s, 12.0f * s, 12.0f * s));
     drawLed (g, rightOn, centredAt (w * 3.0f / 4.0f, 6.0f * s, 12.0f * s, 12.0f * s));
 
-    g.setColour (captionText);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
-    g.drawText ("Half   Full", juce::Rectangle<float> (0.0f, 13.0f * s, w, 12.0f * s), juce::Justification::centred, false);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
-    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 26.0f * s, w, 14.0f * s), juce::Justification::centred);
+    paintOwnCaptions (g, captionText);
 }
 
 void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
@@ -234,59 +225,39 @@ void StsCont::paintSmallSwitch (juce::Graphics& g, bool sequencer)
     else
         drawLed (g, on, led);
 
-    g.setColour (captionText);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
-    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 12.0f * s, (float) getWidth(), 12.0f * s),
-                juce::Justification::centred);
+    paintOwnCaptions (g, captionText);
 }
 
 void StsCont::paintStrip (juce::Graphics& g)
 {
     const float s = scale;
     const int rows = ControlGestures::stripRows (parameter);
-    const float rowHeight = (float) height * s / (float) rows;
-    const auto range = getRange();
+    const float rowHeight = (float) ControlGestures::stripBandHeight ((int) top, height) * s / (float) rows;
     const int v = getValue();
 
-    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
-
     for (int r = 0; r < rows; ++r)
-    {
-        const float y = (float) r * rowHeight;
-        drawSmallLed (g, v == r, { 0.0f, y + (rowHeight - 10.0f * s) / 2.0f, 10.0f * s, 10.0f * s });
-
-        if (r >= range.minimum && r <= range.maximum)
-        {
-            g.setColour (stripText);
-            drawFitted (g, ObjProgramClass::ParamCaption (kind, r), juce::Rectangle<float> (14.0f * s, y, (float) getWidth() - 14.0f * s, rowHeight),
-                juce::Justification::centredLeft);
-        }
-    }
+        drawSmallLed (g, v == r, { 0.0f, (float) r * rowHeight + (rowHeight - 10.0f * s) / 2.0f, 10.0f * s, 10.0f * s });
+    paintOwnCaptions (g, stripText);
 }
 
 void StsCont::paintTenStrip (juce::Graphics& g)
 {
     const float s = scale;
-    const float rowHeight = (float) height * s / 5.0f;
+    const float rowHeight = (float) ControlGestures::stripBandHeight ((int) top, height) * s / 5.0f;
     const float columnWidth = (float) width * s / 2.0f;
-    const auto range = getRange();
     const int v = getValue();
 
-    g.setFont (VantorFonts::panel (VantorFonts::readable (10.0f, s)));
-
     for (int n = 0; n < 10; ++n)
-    {
-        const float x = (float) (n / 5) * columnWidth;
-        const float y = (float) (n % 5) * rowHeight;
-        drawSmallLed (g, v == n, { x, y + (rowHeight - 10.0f * s) / 2.0f, 10.0f * s, 10.0f * s });
+        drawSmallLed (g, v == n, { (float) (n / 5) * columnWidth, (float) (n % 5) * rowHeight + (rowHeight - 10.0f * s) / 2.0f,
+                                   10.0f * s, 10.0f * s });
+    paintOwnCaptions (g, stripText);
+}
 
-        if (n >= range.minimum && n <= range.maximum)
-        {
-            g.setColour (stripText);
-            drawFitted (g, ObjProgramClass::ParamCaption (kind, n), juce::Rectangle<float> (x + 14.0f * s, y, columnWidth - 14.0f * s, rowHeight),
-                juce::Justification::centredLeft);
-        }
-    }
+void StsCont::paintOwnCaptions (juce::Graphics& g, juce::Colour colour)
+{
+    g.setColour (colour);
+    for (const auto& c : PanelCaptions::ofControl (getFace(), scale))
+        PanelCaptions::draw (g, c);
 }
 
 void StsCont::paintPanelButton (juce::Graphics& g, bool grey)
@@ -304,8 +275,5 @@ void StsCont::paintPanelButton (juce::Graphics& g, bool grey)
     Pictures::draw (g, on ? Picture::buttonLedOn : Picture::buttonLedOff,
                     centredAt (area.getCentreX(), area.getY() + area.getHeight() * 0.3f, ledSize.getWidth(), ledSize.getHeight()));
 
-    g.setColour (captionText);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (11.0f, s)));
-    drawFitted (g, caption, juce::Rectangle<float> (0.0f, 36.0f * s, (float) getWidth(), 14.0f * s),
-                juce::Justification::centred);
+    paintOwnCaptions (g, captionText);
 }

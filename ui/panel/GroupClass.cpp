@@ -2,6 +2,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "ui/panel/PanelBackground.h"
+#include "ui/panel/PanelCaptions.h"
 #include "ui/panel/PanelLayoutLogic.h"
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsResor.h"
@@ -293,32 +294,29 @@ void GroupClass::paintArt (juce::Graphics& g)
     const auto art = PanelLayout::artOf (section);
     const auto w = (float) width * s, h = (float) height * s;
 
-    auto titleOn = [&] (const juce::String& text, float centreX, float stripWidth, float y, float size)
-    {
-        const juce::Rectangle<float> strip (centreX - stripWidth * s / 2.0f, y * s, stripWidth * s, size * s);
-        drawStrip (g, strip);
-        g.setColour (titleColour);
-        g.setFont (VantorFonts::panel (VantorFonts::readable (size, s), juce::Font::bold));
-        g.drawText (text, strip, juce::Justification::centred, false);
-    };
+    for (const auto& r : PanelCaptions::outlinesOf (section, horizontal, s))
+        drawOutline (g, r);
 
-    if (art == PanelLayout::Art::outlined)
+    const auto artCaptions = PanelCaptions::ofSectionArt (section, horizontal, s);
+    // The title first: the captions and labels come after it.
+    auto drawArtCaption = [&] (const PanelCaptions::Caption& c)
     {
-        drawOutline (g, { 6.0f * s, 8.0f * s, w - 12.0f * s, h - 16.0f * s });
-        for (const auto& r : PanelLayout::subOutlinesOf (section, horizontal))
-            drawOutline (g, { (float) r.left * s, (float) r.top * s, (float) r.width * s, (float) r.height * s });
-        titleOn (PanelLayout::titleOf (section), w / 2.0f, (float) PanelLayout::titleStripWidth (section), 1.0f, 14.0f);
-    }
-    else if (art == PanelLayout::Art::titleOnly)
-    {
-        titleOn (PanelLayout::titleOf (section), w / 2.0f, (float) PanelLayout::titleStripWidth (section), 1.0f, 14.0f);
-    }
-    else if (art == PanelLayout::Art::clock)
-    {
-        for (const auto& r : PanelLayout::subOutlinesOf (section, horizontal))
-            drawOutline (g, { (float) r.left * s, (float) r.top * s, (float) r.width * s, (float) r.height * s });
-    }
-    else if (art == PanelLayout::Art::logo)
+        if (c.onStrip)
+        {
+            drawStrip (g, c.area);
+            g.setColour (titleColour);
+        }
+        else
+        {
+            g.setColour (labelColour);
+        }
+        PanelCaptions::draw (g, c);
+    };
+    const bool titled = art == PanelLayout::Art::outlined || art == PanelLayout::Art::titleOnly;
+    if (titled && ! artCaptions.empty())
+        drawArtCaption (artCaptions.front());
+
+    if (art == PanelLayout::Art::logo)
     {
         const auto mark = Pictures::sizeOf (Picture::wordmark).toFloat();
         const auto markArea = horizontal ? juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (w * 0.3f, h * 0.22f)
@@ -339,30 +337,12 @@ void GroupClass::paintArt (juce::Graphics& g)
     // other styles letter their own. PARAM 1 keeps its caption while the
     // synced time stands in its place.
     g.setColour (captionColour);
-    g.setFont (VantorFonts::panel (VantorFonts::readable (10.5f, s), juce::Font::bold));
+    std::vector<PanelCaptions::ControlFace> faces;
     for (const auto& c : controls)
-    {
-        const auto style = c->getStyle();
-        if ((style != 3 && style != 101 && style != 0) || c->getCaption().isEmpty())
-            continue;
-        const auto r = c->getDesignRect();
-        const auto below = style == 3 ? r.getBottom() - 1.0f : r.getBottom();
-        // Squeezed rather than run into the next caption on a small panel.
-        g.drawFittedText (c->getCaption(), (juce::Rectangle<float> (r.getX() - 4.0f, below, r.getWidth() + 8.0f, 11.0f) * s).toNearestInt(),
-                          juce::Justification::centred, 1, 0.7f);
-    }
+        faces.push_back (c->getFace());
+    for (const auto& caption : PanelCaptions::underControls (faces, s, PanelCaptions::letteringArea (section, horizontal, s)))
+        PanelCaptions::draw (g, caption);
 
-    for (const auto& label : PanelLayout::labelsOf (section, horizontal))
-    {
-        const juce::Rectangle<float> area ((float) label.left * s, (float) label.top * s,
-                                           (float) label.width * s, (float) label.height * s);
-        if (label.strip)
-        {
-            titleOn (label.text, area.getCentreX(), (float) label.width, (float) label.top, (float) label.height + 2.0f);
-            continue;
-        }
-        g.setColour (labelColour);
-        g.setFont (VantorFonts::panel (VantorFonts::readable ((float) label.height, s)));
-        g.drawText (label.text, area, juce::Justification::centred, false);
-    }
+    for (size_t i = titled ? 1 : 0; i < artCaptions.size(); ++i)
+        drawArtCaption (artCaptions[i]);
 }

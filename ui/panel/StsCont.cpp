@@ -126,6 +126,11 @@ juce::String StsCont::getAccessibleTitle() const
     return section.isEmpty() ? caption : section + " " + caption;
 }
 
+PanelCaptions::ControlFace StsCont::getFace() const
+{
+    return { parameter, style, kind, caption, { (int) left, (int) top, width, height }, getRange(), valueText };
+}
+
 ControlGestures::Range StsCont::getRange() const
 {
     const auto& params = processor.getState().params;
@@ -361,7 +366,8 @@ bool StsCont::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
 {
-    const auto press = ControlGestures::pressAt (style, parameter, position.x, position.y, width, height, scale,
+    const auto rowsHeight = style == 304 || style == 305 ? ControlGestures::stripBandHeight ((int) top, height) : height;
+    const auto press = ControlGestures::pressAt (style, parameter, position.x, position.y, width, rowsHeight, scale,
                                                  rightButton, ctrlKey, getValue(), getRange());
 
     if (press.kind == PressKind::flash)

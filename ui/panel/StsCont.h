@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/panel/ControlGestures.h"
+#include "ui/panel/PanelCaptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,6 +61,8 @@ public:
     ControlGestures::Range getRange() const;
     int getKnobFrame() const { return knobFrame; }
     float getScale() const { return scale; }
+    // What its lettering depends on (PanelCaptions).
+    PanelCaptions::ControlFace getFace() const;
     juce::Rectangle<float> getDesignRect() const { return { left, top, (float) width, (float) height }; }
     bool isDragging() const { return dragging; }
     bool isMenuPending() const { return menuPending; }
@@ -137,6 +140,7 @@ private:
     void paintStrip (juce::Graphics& g);
     void paintTenStrip (juce::Graphics& g);
     void paintPanelButton (juce::Graphics& g, bool grey);
+    void paintOwnCaptions (juce::Graphics& g, juce::Colour colour);
 
     VantorAudioProcessor& processor;
     StsResor& resources;

@@ -140,6 +140,17 @@ static void BM_CollectionSearchKeystroke (benchmark::State& state)
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["limit_ms"] = 5;
+    state.counters["first_ms"] = times.front();   // the reader's first search loads the names
+    {
+        // Another connection's change: the next search loads them again.
+        CollectionDatabase writer (dbFile);
+        writer.setFavourite ({ 7 }, true);
+        CollectionQuery q;
+        q.text = "sweep";
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize (reader.search (q));
+        state.counters["after_change_ms"] = ms (Clock::now() - start);
+    }
     if (rows == 0)
         state.SkipWithError ("the searches found nothing");
     else if (median >= 5 || p99 >= 5)

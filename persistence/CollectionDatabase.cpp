@@ -104,6 +104,7 @@ CollectionDatabase::CollectionDatabase (const juce::File& f, Role r) : file (f),
 bool CollectionDatabase::openFile (bool checkIntegrity)
 {
     ready = false;
+    searchIndex = {};
     if (db.open (file.getFullPathName().toStdString()) != SQLITE_OK)
         return false;
 
@@ -371,6 +372,15 @@ bool CollectionDatabase::removeTag (const std::vector<std::int64_t>& ids, const 
 
 //==============================================================================
 CollectionPage CollectionDatabase::search (const CollectionQuery& q)
+{
+    // Inside a transaction the rows may still be rolled back: never held.
+    if (isOpen() && CollectionSearchIndex::answers (q) && sqlite3_get_autocommit (db.handle()) != 0
+        && searchIndex.refresh (db))
+        return searchIndex.search (q);
+    return searchFile (q);
+}
+
+CollectionPage CollectionDatabase::searchFile (const CollectionQuery& q)
 {
     CollectionPage page;
     if (! isOpen())

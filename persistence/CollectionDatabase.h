@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/CollectionSearchIndex.h"
 #include "persistence/CollectionTypes.h"
 #include "persistence/Sqlite.h"
 
@@ -61,8 +62,11 @@ public:
     bool removeTag (const std::vector<std::int64_t>& ids, const juce::String& tag);
     bool setDeleted (const std::vector<std::int64_t>& ids, bool deleted);
 
-    // Reads.
+    // Reads. The search is answered from the names held in memory, loaded
+    // again after the file changed; with tags or sources in the query, or
+    // inside a transaction, it reads the file (searchFile).
     CollectionPage search (const CollectionQuery& query);
+    CollectionPage searchFile (const CollectionQuery& query);
     std::optional<StoredProgram> program (std::int64_t id);
     std::vector<CollectionRow> sameSoundOtherNames (std::int64_t id);
     std::vector<CollectionRow> sameNameOtherSound (std::int64_t id);
@@ -93,5 +97,6 @@ private:
     juce::String message;
     int transactionDepth = 0;
 
+    CollectionSearchIndex searchIndex;
     sqlite::Statement insertProgram, findProgram, insertRecord, insertSource, findFileSource;
 };

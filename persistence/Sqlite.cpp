@@ -127,6 +127,15 @@ namespace sqlite
 
     std::int64_t Statement::columnInt (int column) const { return stmt != nullptr ? sqlite3_column_int64 (stmt, column) : 0; }
 
+    std::string_view Statement::columnTextView (int column) const
+    {
+        if (stmt == nullptr)
+            return {};
+        const auto* text = sqlite3_column_text (stmt, column);
+        return text != nullptr ? std::string_view (reinterpret_cast<const char*> (text), (size_t) sqlite3_column_bytes (stmt, column))
+                               : std::string_view();
+    }
+
     std::string Statement::columnText (int column) const
     {
         if (stmt == nullptr)

@@ -72,6 +72,8 @@ namespace sqlite
 
         std::int64_t columnInt (int column) const;
         std::string columnText (int column) const;
+        // The text without a copy, valid until the next step or reset.
+        std::string_view columnTextView (int column) const;
         std::vector<std::uint8_t> columnBlob (int column) const;
         bool columnIsNull (int column) const;
 

@@ -10,6 +10,9 @@
 #include "model/ObjProgramClass.h"
 #include "model/ProgramNames.h"
 #include "model/ProgramPacking.h"
+#include "persistence/CollectionDatabase.h"
+#include "persistence/CollectionWriter.h"
+#include "persistence/ProgramFingerprint.h"
 #include "persistence/FileMan.h"
 #include "persistence/SharedLibrary.h"
 #include "plugin/PluginProcessor.h"
@@ -87,6 +90,34 @@ namespace
     }
 
     juce::var json (const std::string& text) { return juce::JSON::parse (juce::String (text)); }
+
+    // A real collection file with pages overwritten, the same bytes each time.
+    const ByteArray& damagedCollection()
+    {
+        static const ByteArray bytes = [] {
+            TempSettingsFolder f;
+            const auto file = f.path().getChildFile ("whole.db");
+            {
+                CollectionDatabase db (file);
+                for (int i = 0; i < 300; ++i)
+                    db.add (factoryRecord (i), { SourceKind::imported, "x", -1, 1 });
+                db.connection().exec ("PRAGMA wal_checkpoint(TRUNCATE)");
+            }
+            auto b = FileMan::OpenFileI (file);
+            std::fill (b.begin() + 4096, b.begin() + 12288, 0xEE);
+            return b;
+        }();
+        return bytes;
+    }
+
+    std::vector<std::string> lines (const std::string& text)
+    {
+        std::vector<std::string> result;
+        std::istringstream in (text);
+        for (std::string line; std::getline (in, line);)
+            result.push_back (line);
+        return result;
+    }
 }
 
 //==============================================================================
@@ -349,6 +380,7 @@ TEST (VantorLib, BadInputIsRefusedWithOneLineAndNothingIsWritten)
     const auto truncatedLibrary = at ("short.dat", ByteArray (before.begin(), before.begin() + 500000));
     const auto missing = path (dir.getChildFile ("missing.syx"));
     const auto lib_ = path (library);
+    const auto damagedDb = at ("damaged.db", damagedCollection());
 
     struct Case { std::vector<std::string> args; int code; std::string message; };
     const std::vector<Case> cases {
@@ -380,7 +412,24 @@ TEST (VantorLib, BadInputIsRefusedWithOneLineAndNothingIsWritten)
         { { "list", "--bank", "U9", lib_ }, 64, "out of range" },
         { { "frobnicate" }, 64, "unknown command" },
         { { "list", "--into", lib_ }, 64, "--into does not apply here" },
-        { { "collection", "search", "" }, 64, "collection: not built yet" },
+        { { "collection", "search", "", "--collection", path (dir.getChildFile ("none.db")) }, 2, "none.db: no such file" },
+        { { "collection", "search", "", "--collection", damagedDb }, 2, "damaged.db: is a damaged collection database" },
+        { { "collection", "search", "", "--collection", good }, 2, "good.syx: is no collection database" },
+        { { "collection", "import", good, "--collection", damagedDb }, 2, "damaged.db: is a damaged collection database" },
+        { { "collection", "export", "", "-o", path (dir.getChildFile ("out.syx")), "--collection", damagedDb }, 2, "is a damaged" },
+        { { "info", damagedDb }, 2, "damaged.db: is a damaged collection database" },
+        { { "list", damagedDb }, 2, "damaged.db: is a collection database" },
+        { { "collection", "import", missing, "--collection", path (dir.getChildFile ("new.db")) }, 2,
+          "missing.syx: no such file or folder; nothing imported" },
+        { { "collection", "import" }, 64, "give a file, folder or .zip" },
+        { { "collection", "search" }, 64, "give one TEXT" },
+        { { "collection", "search", "a", "b" }, 64, "give one TEXT" },
+        { { "collection", "search", "", "--category", "Kazoo" }, 64, "'Kazoo' is no category" },
+        { { "collection", "search", "", "--category", "26" }, 64, "'26' is no category" },
+        { { "collection", "search", "", "--slot", "U001" }, 64, "collection search: --slot does not apply here" },
+        { { "collection", "export", "" }, 64, "say where: -o OUT.syx" },
+        { { "collection", "frobnicate" }, 64, "unknown subcommand" },
+        { { "collection" }, 64, "" },
     };
 
     const auto filesBefore = dir.findChildFiles (juce::File::findFilesAndDirectories, false).size();
@@ -400,6 +449,7 @@ TEST (VantorLib, BadInputIsRefusedWithOneLineAndNothingIsWritten)
         EXPECT_EQ (FileMan::OpenFileI (library), before) << "library unchanged after " << label;
     }
     EXPECT_EQ (dir.findChildFiles (juce::File::findFilesAndDirectories, false).size(), filesBefore) << "no file made, none left behind";
+    EXPECT_EQ (FileMan::OpenFileI (dir.getChildFile ("damaged.db")), damagedCollection()) << "the damaged collection left as it was";
     EXPECT_EQ (FileMan::OpenFileI (dir.getChildFile ("cut.syx")).size(), 600u);
 }
 
@@ -448,4 +498,191 @@ TEST (VantorLib, ImportWhileAPluginHoldsTheLibraryKeepsBothChanges)
     EXPECT_EQ (state.banks[0]->GetData (21), second) << "and its banks hold it";
     EXPECT_EQ (record (folder.dataFile(), 20), first);
     EXPECT_TRUE (state.getLibraryConflicts().empty());
+}
+
+//==============================================================================
+// Import, search and export over a collection made from the factory data;
+// the expected texts come from the factory names, not typed.
+TEST (VantorLib, CollectionImportSearchAndExportGiveWhatTheCollectionHolds)
+{
+    TempSettingsFolder folder;
+    const auto in = folder.path().getChildFile ("in");
+    in.createDirectory();
+    Bank_Program bank ("User Bank 2");
+    bank.PreloadFactoryData (2);
+    const auto bankFile = in.getChildFile ("a bank.syx"), single = in.getChildFile ("b one.syx"),
+               again = in.getChildFile ("c again.syx"), foreign = in.getChildFile ("d foreign.syx");
+    writeBytes (bankFile, bank.PackBank (2));
+    writeBytes (single, programDump (factoryRecord (5), 0, 5));
+    writeBytes (again, bank.PackBank (2));
+    auto other = programDump (factoryRecord (6), 0, 6);
+    other[1] = 0x43;
+    writeBytes (foreign, other);
+
+    // The report: one line per file, in name order; then the collection in the settings folder.
+    const auto imported = lib ({ "collection", "import", path (in) });
+    ASSERT_EQ (imported.code, 0) << imported.err;
+    const auto report = lines (imported.out);
+    ASSERT_EQ (report.size(), 4u) << imported.out;
+    EXPECT_EQ (report[0], path (bankFile) + ": imported 100");
+    EXPECT_EQ (report[1], path (single) + ": imported 1");
+    EXPECT_EQ (report[2].rfind (path (again) + ": duplicate", 0), 0u) << report[2];
+    EXPECT_EQ (report[3].rfind (path (foreign) + ": skipped: ", 0), 0u) << report[3];
+    const auto dbFile = CollectionDatabase::defaultFile();
+    ASSERT_TRUE (dbFile.existsAsFile());
+
+    const auto again2 = json (lib ({ "collection", "import", path (single), "--json" }).out);
+    EXPECT_EQ (again2["files"][0]["outcome"].toString(), "duplicate");
+    EXPECT_EQ ((int) again2["imported"], 0);
+
+    // Every program, in name order (any case), ids in import order among equal names.
+    struct Expected { juce::String name; int category; int order; };
+    std::vector<Expected> expected;
+    for (int p = 0; p < 100; ++p)
+        expected.push_back ({ bank.get_ProgramName (p).trimEnd(), bank.CategoryNo (p), p });
+    expected.push_back ({ ProgramNames::readName (factoryRecord (5), 0).trimEnd(), (int) factoryRecord (5)[ProgramNames::categoryOffset], 100 });
+    std::sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b)
+    {
+        const auto c = a.name.toLowerCase().compare (b.name.toLowerCase());
+        return c != 0 ? c < 0 : a.order < b.order;
+    });
+    const auto all = json (lib ({ "collection", "search", "", "--json" }).out);
+    ASSERT_EQ ((int) all["total"], 101);
+    ASSERT_EQ (all["programs"].size(), 101);
+    for (int i = 0; i < 101; ++i)
+    {
+        EXPECT_EQ (all["programs"][i]["name"].toString(), expected[(size_t) i].name) << i;
+        EXPECT_EQ ((int) all["programs"][i]["categoryNumber"], expected[(size_t) i].category) << i;
+        EXPECT_EQ (all["programs"][i]["category"].toString(), ObjProgramClass::Category (expected[(size_t) i].category)) << i;
+    }
+    const auto text = lib ({ "collection", "search", "" });
+    ASSERT_EQ (lines (text.out).size(), 101u);
+    const auto row0 = all["programs"][0];
+    auto name0 = row0["name"].toString().toStdString();
+    name0.resize (std::max<std::size_t> (name0.size(), 18), ' ');
+    auto id0 = std::to_string ((int) row0["id"]);
+    EXPECT_EQ (lines (text.out)[0], std::string (8 - id0.size(), ' ') + id0 + "  " + name0 + row0["category"].toString().toStdString());
+    EXPECT_EQ (text.err, "101 programs\n");
+
+    // The filters: text in any case, a category by name or number, favourites, a tag.
+    const auto word = expected[40].name.fromFirstOccurrenceOf (" ", false, false).toUpperCase().substring (0, 3);
+    const auto matching = std::count_if (expected.begin(), expected.end(), [&] (const auto& e) { return e.name.containsIgnoreCase (word); });
+    EXPECT_EQ ((int) json (lib ({ "collection", "search", word.toStdString(), "--json" }).out)["total"], (int) matching) << word;
+    const int category = expected[10].category;
+    const auto inCategory = std::count_if (expected.begin(), expected.end(), [&] (const auto& e) { return e.category == category; });
+    for (const auto& c : { ObjProgramClass::Category (category).toUpperCase().toStdString(), std::to_string (category) })
+        EXPECT_EQ ((int) json (lib ({ "collection", "search", "", "--category", c, "--json" }).out)["total"], (int) inCategory) << c;
+    {
+        CollectionDatabase db (dbFile);
+        db.setFavourite ({ (std::int64_t) (int) all["programs"][3]["id"] }, true);
+        db.addTag ({ (std::int64_t) (int) all["programs"][7]["id"], (std::int64_t) (int) all["programs"][9]["id"] }, "Dark");
+        db.setDeleted ({ (std::int64_t) (int) all["programs"][9]["id"] }, true);
+    }
+    const auto favourites = json (lib ({ "collection", "search", "", "--favourites", "--json" }).out);
+    ASSERT_EQ ((int) favourites["total"], 1);
+    EXPECT_EQ (favourites["programs"][0]["id"], all["programs"][3]["id"]);
+    EXPECT_NE (lib ({ "collection", "search", "", "--favourites" }).out.find ("  favourite\n"), std::string::npos);
+    const auto tagged = json (lib ({ "collection", "search", "", "--tag", "dark", "--json" }).out);
+    ASSERT_EQ ((int) tagged["total"], 1) << "the deleted one stays hidden";
+    EXPECT_EQ (tagged["programs"][0]["id"], all["programs"][7]["id"]);
+
+    // Export: the program dumps of what the search finds, in its order,
+    // numbered from U 000; imported into another collection, the same records.
+    const auto out = folder.path().getChildFile ("pads.syx");
+    const auto exported = lib ({ "collection", "export", word.toStdString(), "-o", path (out), "--json" });
+    ASSERT_EQ (exported.code, 0) << exported.err;
+    const auto found = json (lib ({ "collection", "search", word.toStdString(), "--json" }).out)["programs"];
+    ByteArray dumps;
+    std::set<std::string> exact;
+    {
+        CollectionDatabase db (dbFile, CollectionDatabase::Role::reader);
+        for (int i = 0; i < found.size(); ++i)
+        {
+            const auto record = db.program ((int) found[i]["id"])->record;
+            dumps = testbytes::concat ({ dumps, programDump (record, i / 100, i % 100) });
+            exact.insert (ProgramFingerprint::exact (record));
+        }
+    }
+    EXPECT_EQ (FileMan::OpenFileI (out), dumps);
+    EXPECT_EQ (json (exported.out)["programs"].size(), found.size());
+
+    const auto otherDb = folder.path().getChildFile ("other").getChildFile ("copy.db");
+    otherDb.getParentDirectory().createDirectory();
+    const auto back = lib ({ "collection", "import", path (out), "--collection", path (otherDb) });
+    ASSERT_EQ (back.code, 0) << back.err;
+    EXPECT_EQ (back.out, path (out) + ": imported " + std::to_string (found.size()) + "\n");
+    std::set<std::string> exactBack;
+    {
+        CollectionDatabase db (otherDb, CollectionDatabase::Role::reader);
+        CollectionQuery q;
+        q.limit = 1000;
+        for (const auto& r : db.search (q).rows)
+            exactBack.insert (ProgramFingerprint::exact (db.program (r.id)->record));
+    }
+    EXPECT_EQ (exactBack, exact);
+
+    // --library PATH alone: the collection beside that library file.
+    EXPECT_EQ ((int) json (lib ({ "collection", "search", "", "--library", path (otherDb.getSiblingFile ("Ph6_data.dat")), "--json" }).out)["total"], 0)
+        << "no collection there yet is an error, not the settings folder's";
+    otherDb.moveFileTo (otherDb.getSiblingFile (CollectionDatabase::fileName));
+    EXPECT_EQ ((int) json (lib ({ "collection", "search", "", "--library", path (otherDb.getSiblingFile ("Ph6_data.dat")), "--json" }).out)["total"],
+               found.size());
+
+    // info: what the collection holds.
+    const auto info = json (lib ({ "info", path (dbFile), "--json" }).out);
+    EXPECT_EQ (info["kind"].toString(), "collection");
+    EXPECT_EQ ((int) info["programs"], 100);
+    EXPECT_EQ ((int) info["deleted"], 1);
+    EXPECT_EQ ((int) info["favourites"], 1);
+    EXPECT_EQ (info["tags"][0].toString(), "Dark");
+    EXPECT_NE (lib ({ "info", path (dbFile) }).out.find ("kind: collection database ("), std::string::npos);
+}
+
+//==============================================================================
+// The program, in a process of its own, imports while this process's writer
+// writes to the same collection: every program of both is kept.
+TEST (VantorLib, CollectionImportWhileAPluginWritesKeepsBoth)
+{
+    TempSettingsFolder folder;
+    const auto in = folder.path().getChildFile ("in");
+    in.createDirectory();
+    std::set<std::string> theirs, mine;
+    for (int b = 0; b < 5; ++b)
+    {
+        Bank_Program bank ("User Bank");
+        bank.PreloadFactoryData (b);
+        writeBytes (in.getChildFile ("bank " + juce::String (b) + ".syx"), bank.PackBank (b));
+        for (int p = 0; p < 100; ++p)
+            theirs.insert (ProgramFingerprint::exact (factoryRecord (b * 100 + p)));
+    }
+
+    const auto dbFile = CollectionDatabase::defaultFile();
+    const auto writer = CollectionWriter::forFile (dbFile);
+    writer->run ([] (CollectionDatabase& db) { return db.isOpen(); }).get();
+
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (juce::StringArray { VANTOR_LIB_PROGRAM, "collection", "import", in.getFullPathName(),
+                                                    "--collection", dbFile.getFullPathName() }));
+    // Until the program has finished, and at least a few while it runs.
+    for (int n = 0; n < 20 || program.isRunning(); ++n)
+    {
+        const auto record = markedRecord (n % 500, (unsigned) n + 1000);
+        mine.insert (ProgramFingerprint::exact (record));
+        writer->run ([record] (CollectionDatabase& db) { return db.add (record, { SourceKind::received, "received", -1, 0 }).has_value(); }).get();
+    }
+    const auto said = program.readAllProcessOutput();
+    ASSERT_TRUE (program.waitForProcessToFinish (30000));
+    ASSERT_EQ (program.getExitCode(), 0u) << said;
+    EXPECT_EQ (juce::StringArray::fromLines (said.trimEnd()).size(), 6) << said;   // five files, the summary
+
+    CollectionDatabase reader (dbFile, CollectionDatabase::Role::reader);
+    CollectionQuery q;
+    q.limit = 100000;
+    std::set<std::string> held;
+    for (const auto& r : reader.search (q).rows)
+        held.insert (ProgramFingerprint::exact (reader.program (r.id)->record));
+    for (const auto* set : { &theirs, &mine })
+        for (const auto& e : *set)
+            EXPECT_TRUE (held.count (e)) << (set == &mine ? "mine" : "theirs") << " missing, of " << held.size() << ": " << said;
+    EXPECT_EQ (held.size(), theirs.size() + mine.size());
 }

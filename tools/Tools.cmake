@@ -26,6 +26,7 @@ add_custom_target(vantor_regenerate_factory
 function(vantor_add_lib_commands suffix)
     set(target vantor_lib_commands${suffix})
     add_library(${target} STATIC
+        tools/vantorlib/CollectionCommands.cpp
         tools/vantorlib/Commands.cpp
         tools/vantorlib/FileKinds.cpp
         tools/vantorlib/ReadCommands.cpp

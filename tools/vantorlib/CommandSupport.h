@@ -39,6 +39,9 @@ namespace vantorlib
 
         // --library PATH, else the plug-in's own library file.
         juce::File defaultLibrary() const;
+        // --collection PATH; else the collection beside --library's file; else
+        // the plug-in's own, in the settings folder.
+        juce::File collectionFile() const;
 
         int usage (const std::string& command, const std::string& what) const;
         int badInput (const juce::File& file, const Problem& problem) const;
@@ -78,6 +81,22 @@ namespace vantorlib
     // Writes a var as indented JSON and a newline.
     void printJson (std::ostream& out, const juce::var& value);
 
+    // A command or one of collection's: its name, what it takes and says.
+    struct Command
+    {
+        const char* name;
+        int (*run) (Context&);
+        std::set<std::string> options;   // value options and flags it takes
+        const char* synopsis;
+        const char* help;
+    };
+
+    // The collection's subcommands.
+    const std::vector<Command>& collectionCommands();
+    // A SQLite file by its first 16 bytes; info tells what the collection holds.
+    bool isCollectionFile (const juce::File& file);
+    int collectionInfo (Context& context, const juce::File& file);
+
     // The commands.
     int commandInfo (Context&);
     int commandList (Context&);
@@ -85,5 +104,4 @@ namespace vantorlib
     int commandDiff (Context&);
     int commandExport (Context&);
     int commandImport (Context&);
-    int commandCollection (Context&);
 }

@@ -11,16 +11,7 @@ namespace vantorlib
 {
 namespace
 {
-    struct Command
-    {
-        const char* name;
-        int (*run) (Context&);
-        std::set<std::string> options;   // value options and flags it takes
-        const char* synopsis;
-        const char* help;
-    };
-
-    const std::set<std::string> valueOptions { "--library", "--bank", "--slot", "--into", "-o", "--category", "--tag" };
+    const std::set<std::string> valueOptions { "--library", "--bank", "--slot", "--into", "-o", "--category", "--tag", "--collection" };
     const std::set<std::string> flagOptions { "--json", "--help", "-h", "--all-user", "--favourites" };
 
     const std::vector<Command>& commands()
@@ -28,7 +19,7 @@ namespace
         static const std::vector<Command> table {
             { "info", commandInfo, { "--json", "--library" }, "info FILE [--json]",
               "Says what FILE is (single program dump, edit-buffer dump, bank or multi-dump .syx,\n"
-              "library data file, settings file) and what it holds.\n" },
+              "library data file, settings file, collection database) and what it holds.\n" },
             { "list", commandList, { "--json", "--bank", "--library" }, "list [FILE] [--bank B] [--json]",
               "Slot, name and category of every program in FILE (a library lists all 1,000 slots;\n"
               "--bank U2 narrows it to one bank). Without FILE: the library.\n" },
@@ -50,15 +41,15 @@ namespace
               "one program (or IN:U012 out of a larger file). --bank takes a bank file by the order\n"
               "of its dumps; from a file of several banks it takes the dumps of the target bank,\n"
               "or of the bank named by IN:U3, by their program numbers.\n" },
-            { "collection", commandCollection, {}, "collection (import PATH... | search TEXT | export QUERY -o OUT.syx)",
-              "The collection database.\n" },
+            { "collection", nullptr, {}, "collection (import PATH... | search TEXT | export TEXT -o OUT.syx)",
+              "The collection database: every program that passed through the plug-in, once each.\n" },
         };
         return table;
     }
 
-    const Command* findCommand (const std::string& name)
+    const Command* findCommand (const std::vector<Command>& table, const std::string& name)
     {
-        for (const auto& c : commands())
+        for (const auto& c : table)
             if (name == c.name)
                 return &c;
         return nullptr;
@@ -79,8 +70,20 @@ namespace
     void commandHelp (std::ostream& out, const Command& c)
     {
         out << "usage: vantor-lib " << c.synopsis << "\n\n" << c.help;
-        if (c.options.count ("--library"))
+        if (c.options.count ("--collection"))
+            out << "--collection PATH: the collection database instead of the plug-in's own (\"Vantor Collection.db\"\n"
+                   "in the settings folder); --library PATH alone takes the one beside that library file.\n";
+        else if (c.options.count ("--library"))
             out << "--library PATH: the library file instead of the plug-in's own.\n";
+    }
+
+    void collectionHelp (std::ostream& out)
+    {
+        out << "usage: vantor-lib collection SUBCOMMAND ... (vantor-lib collection SUBCOMMAND --help)\n\n";
+        for (const auto& c : collectionCommands())
+            out << "  " << c.synopsis << "\n";
+        out << "\nThe collection is \"Vantor Collection.db\" in the settings folder, shared with running\n"
+               "plug-ins; --collection PATH names another, --library PATH the one beside that library.\n";
     }
 
     // Splits the words into positional arguments, options with values and flags.
@@ -297,12 +300,6 @@ void printJson (std::ostream& out, const juce::var& value)
     out << juce::JSON::toString (value, false).toStdString() << "\n";
 }
 
-int commandCollection (Context& context)
-{
-    context.err << "vantor-lib collection: not built yet\n";
-    return exitUsage;
-}
-
 //==============================================================================
 int run (const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
 {
@@ -312,24 +309,37 @@ int run (const std::vector<std::string>& words, std::ostream& out, std::ostream&
         return words.empty() ? exitUsage : exitOk;
     }
 
-    const auto* command = findCommand (words[0]);
+    const auto* command = findCommand (commands(), words[0]);
     if (command == nullptr)
     {
         err << "vantor-lib: unknown command '" << words[0] << "' (vantor-lib --help)\n";
         return exitUsage;
     }
 
-    // The collection's subcommands are its own business.
-    if (std::string (command->name) == "collection")
+    // The collection's subcommands are commands of their own.
+    std::size_t first = 1;
+    std::string name = command->name;
+    if (name == "collection")
     {
-        Context context { {}, out, err };
-        return command->run (context);
+        if (words.size() < 2 || words[1] == "--help" || words[1] == "-h")
+        {
+            collectionHelp (words.size() < 2 ? err : out);
+            return words.size() < 2 ? exitUsage : exitOk;
+        }
+        command = findCommand (collectionCommands(), words[1]);
+        if (command == nullptr)
+        {
+            err << "vantor-lib collection: unknown subcommand '" << words[1] << "' (vantor-lib collection --help)\n";
+            return exitUsage;
+        }
+        name += std::string (" ") + command->name;
+        first = 2;
     }
 
     Context context { {}, out, err };
     std::string problem;
-    if (! parse ({ words.begin() + 1, words.end() }, context.args, problem))
-        return context.usage (command->name, problem);
+    if (! parse ({ words.begin() + (std::ptrdiff_t) first, words.end() }, context.args, problem))
+        return context.usage (name, problem);
 
     if (context.args.has ("--help"))
     {
@@ -337,12 +347,12 @@ int run (const std::vector<std::string>& words, std::ostream& out, std::ostream&
         return exitOk;
     }
 
-    for (const auto& [name, value] : context.args.values)
-        if (! command->options.count (name))
-            return context.usage (command->name, name + " does not apply here");
+    for (const auto& [option, value] : context.args.values)
+        if (! command->options.count (option))
+            return context.usage (name, option + " does not apply here");
     for (const auto& flag : context.args.flags)
         if (! command->options.count (flag))
-            return context.usage (command->name, flag + " does not apply here");
+            return context.usage (name, flag + " does not apply here");
 
     return command->run (context);
 }

@@ -182,6 +182,9 @@ std::variant<LoadedFile, Problem> loadFile (const juce::File& file)
     if (bytes.empty())
         return Problem { "is empty (0 bytes)", std::nullopt };
 
+    if (bytes.size() >= 16 && std::memcmp (bytes.data(), "SQLite format 3", 16) == 0)
+        return Problem { "is a collection database (vantor-lib info and vantor-lib collection read it)", std::nullopt };
+
     if (startsWith (bytes, DataContainer::headMarker))
     {
         if (bytes.size() != librarySize)

@@ -183,6 +183,9 @@ int commandInfo (Context& c)
         return c.usage ("info", "give one FILE");
 
     const auto file = fileFromArgument (c.args.positional[0]);
+    if (file.existsAsFile() && isCollectionFile (file))
+        return collectionInfo (c, file);
+
     const auto loaded = loadOrReport (c, file);
     if (! loaded)
         return exitBadInput;

@@ -1,0 +1,113 @@
+// The search held in memory gives the file's answer for every query it takes,
+// and follows every change of the file: another connection's commit, this
+// connection's own writes, and nothing of a transaction rolled back.
+
+#include "persistence/CollectionDatabase.h"
+#include "support/CollectionFiles.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace collectionfiles;
+
+namespace
+{
+    ProgramSource imported (std::int64_t time) { return { SourceKind::imported, "x", -1, time }; }
+
+    std::string describe (const CollectionPage& page)
+    {
+        std::string s = std::to_string (page.total) + ":";
+        for (const auto& r : page.rows)
+            s += " " + std::to_string (r.id) + "/" + r.name.toStdString() + "/" + std::to_string (r.category) + "/"
+                 + std::to_string (r.favourite) + std::to_string (r.rating) + std::to_string (r.deleted) + "/"
+                 + std::to_string (r.added) + "/" + std::to_string ((int) r.source);
+        return s;
+    }
+}
+
+TEST (CollectionSearchIndex, EveryQueryGivesTheFilesAnswer)
+{
+    TempSettingsFolder folder;
+    CollectionDatabase db (folder.path().getChildFile ("c.db"));
+
+    // Equal names under other ids, case, non-ASCII, prefixes of each other,
+    // equal dates, every category, and flags on some.
+    const char* names[] = { "Pad", "pad", "PAD 2", "Warm Pad", "Pads", "Ébène", "ébène pad", "Brass", "Bass", "Brass",
+                            "Sweep", "Sweep 1", "Sweep 12", "ab", "a", "Zz", "Pad", "Sync Lead", "Bell", "Keys" };
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 60; ++i)
+    {
+        const auto name = juce::String::fromUTF8 (names[i % 20]);
+        const auto r = db.add (program (i, name), { i % 3 == 0 ? SourceKind::received : SourceKind::imported, "x", -1, 1000 + (i % 7) });
+        ASSERT_TRUE (r && r->added);
+        ids.push_back (r->id);
+    }
+    ASSERT_TRUE (db.setFavourite ({ ids[1], ids[4], ids[16], ids[33], ids[50] }, true));
+    ASSERT_TRUE (db.setRating ({ ids[2], ids[3], ids[40] }, 4));
+    ASSERT_TRUE (db.setRating ({ ids[5], ids[16] }, 2));
+    ASSERT_TRUE (db.setDeleted ({ ids[0], ids[20], ids[7] }, true));
+
+    using Order = CollectionQuery::Order;
+    std::vector<CollectionQuery> queries;
+    for (const char* text : { "", "pad", "PAD", "p", "ébène", "ÉBÈNE", "sweep 1", "zz", "none", "a", " " })
+        for (auto order : { Order::name, Order::category, Order::rating, Order::date, Order::source })
+            for (bool descending : { false, true })
+            {
+                CollectionQuery q;
+                q.text = juce::String::fromUTF8 (text);
+                q.order = order;
+                q.descending = descending;
+                queries.push_back (q);
+            }
+    auto with = [] (auto change) { CollectionQuery q; q.text = "a"; change (q); return q; };
+    queries.push_back (with ([] (auto& q) { q.showDeleted = true; }));
+    queries.push_back (with ([] (auto& q) { q.favouritesOnly = true; }));
+    queries.push_back (with ([] (auto& q) { q.minimumRating = 3; }));
+    queries.push_back (with ([] (auto& q) { q.categories = { 0, 4, 16, 25 }; }));
+    queries.push_back (with ([] (auto& q) { q.offset = 5; q.limit = 7; q.order = Order::date; }));
+    queries.push_back (with ([] (auto& q) { q.offset = 3; q.limit = 4; q.order = Order::name; q.descending = true; }));
+    queries.push_back (with ([] (auto& q) { q.offset = 100; }));
+    queries.push_back (with ([] (auto& q) { q.offset = -4; q.limit = 2; }));
+    queries.push_back (with ([] (auto& q) { q.limit = 0; }));
+
+    for (const auto& q : queries)
+        EXPECT_EQ (describe (db.search (q)), describe (db.searchFile (q)))
+            << "'" << q.text << "' order " << (int) q.order << (q.descending ? " desc" : "") << " offset " << q.offset;
+}
+
+TEST (CollectionSearchIndex, FollowsEveryChangeOfTheFile)
+{
+    TempSettingsFolder folder;
+    const auto file = folder.path().getChildFile ("c.db");
+    CollectionDatabase writer (file);
+    const auto first = writer.add (program (1, "Dark Pad"), imported (1))->id;
+
+    CollectionDatabase reader (file, CollectionDatabase::Role::reader);
+    CollectionQuery pads;
+    pads.text = "pad";
+    ASSERT_EQ (reader.search (pads).total, 1);
+
+    // Another connection's commits.
+    const auto second = writer.add (program (2, "Bright Pad"), imported (2))->id;
+    EXPECT_EQ (reader.search (pads).total, 2);
+    writer.setDeleted ({ first }, true);
+    EXPECT_EQ (describe (reader.search (pads)), describe (reader.searchFile (pads)));
+    EXPECT_EQ (reader.search (pads).total, 1);
+    writer.setFavourite ({ second }, true);
+    CollectionQuery favourites;
+    favourites.favouritesOnly = true;
+    EXPECT_EQ (reader.search (favourites).total, 1);
+
+    // This connection's own writes, and a transaction rolled back.
+    EXPECT_EQ (writer.search (pads).total, 1);
+    writer.add (program (3, "Pad Three"), imported (3));
+    EXPECT_EQ (writer.search (pads).total, 2);
+    writer.inTransaction ([&]
+    {
+        writer.add (program (4, "Pad Four"), imported (4));
+        EXPECT_EQ (writer.search (pads).total, 3) << "inside its transaction, the writer sees its rows";
+        return false;
+    });
+    EXPECT_EQ (writer.search (pads).total, 2) << "the rolled-back row is gone";
+    EXPECT_EQ (reader.search (pads).total, 2);
+}

@@ -243,9 +243,13 @@ TEST_F (WindowHistory, TheRowMenuComparesASlotWithEveryParameterChangedAndTheLis
 
 TEST_F (WindowHistory, ComparingAndDifferencesAsDrawn)
 {
+    // A size where the seven rows fit, reached before the picture is taken:
+    // the style switch resizes the window on its own, later.
     main().viewStyleChosen (2);
-    editor->setSize (1150, editor->getHeight());
     pump();
+    editor->setSize (1150, 902);
+    ASSERT_TRUE (waitFor ([&] { return editor->getWidth() == 1150 && editor->getHeight() == 902 && panel().getHeight() >= 730; }))
+        << editor->getWidth() << " x " << editor->getHeight() << ", panel " << panel().getHeight();
     select (0, 5);
     drag (control (cutoff), 30);
     button (AppBar::compareCommand).click();

@@ -189,7 +189,9 @@ public:
                               double millisecondCounterToStartAt,
                               double samplesPerSecondForBuffer) override
     {
-        queue.addBlock (buffer, millisecondCounterToStartAt, samplesPerSecondForBuffer);
+        const int added = queue.addBlock (buffer, millisecondCounterToStartAt, samplesPerSecondForBuffer);
+        if (const int missing = buffer.getNumEvents() - added; missing > 0)
+            device.countDropped (missing);
     }
 
     void clearAllPendingMessages() override { queue.clear(); }

@@ -136,6 +136,11 @@ public:
     // Messages of the timed queues of this device's ports not sent yet.
     int getNumPending() const;
 
+    // Messages the timed queues of this device's ports did not take since the
+    // device was made: mostly an inbox that filled before its sender looked
+    // again. They never count as pending, so waitUntilIdle cannot tell.
+    std::uint64_t getNumDropped() const { return numDropped.load(); }
+
     // An unplugged device: missing from the platform's list, what is sent
     // to it goes nowhere.
     void setPresent (bool shouldBePresent) { present = shouldBePresent; }
@@ -160,6 +165,7 @@ private:
     void attach (const TimedMidiQueue* queue);
     void detach (const TimedMidiQueue* queue);
     void wakeIdleWaiters();
+    void countDropped (int count) { numDropped += (std::uint64_t) count; }
 
     const juce::String name;
 
@@ -174,6 +180,7 @@ private:
     std::condition_variable idleChanged;
     std::atomic<bool> dropsLate { true };
     std::atomic<bool> present { true };
+    std::atomic<std::uint64_t> numDropped { 0 };
 };
 
 class VirtualMidiPlatform : public MidiPlatform

@@ -4,6 +4,7 @@
 // librarian's work (message thread). Run under ThreadSanitizer in CI.
 
 #include "plugin/PluginProcessor.h"
+#include "state/TimedMidiQueue.h"
 #include "state/VirtualMidiPlatform.h"
 #include "support/EmulatedProphet6.h"
 #include "support/NrpnStream.h"
@@ -20,6 +21,17 @@ namespace
     constexpr int knobTurns = 2000;     // parameter 20 (NRPN 46) from the instrument
     constexpr int blocks = 4000;        // host automation of parameter 19 (NRPN 45), one change a block
     constexpr int dumps = 20;
+
+    // The host runs far faster than real time (the 4000 blocks, 5 s of audio,
+    // take a few milliseconds), while the output's timed queue holds only
+    // maxMessages between two looks of its sender, since the audio thread
+    // must not allocate. On a loaded machine the sender may not run at all
+    // during such a burst, and what overflows is dropped. A real-time host
+    // needs seconds for that many messages; this one lets the queue drain
+    // after each burst of blocks. A block sends at most a note, an NRPN of
+    // four controllers, a clock and the start's song position and continue.
+    constexpr int blocksPerBurst = 500;
+    static_assert (blocksPerBurst * 8 < TimedMidiQueue::Limits {}.maxMessages / 2);
 
     struct PlayingTransport : juce::AudioPlayHead
     {
@@ -42,8 +54,9 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
     platform.createInput ("Prophet 6 Out");
     platform.createOutput ("Prophet 6 In");
     EmulatedProphet6 synth { platform, "Prophet 6 Out", "Prophet 6 In" };
+    auto& output = *platform.findOutput ("Prophet 6 In");
     // The content is checked, not the timing: a late message must not vanish.
-    platform.findOutput ("Prophet 6 In")->setDropsLateMessages (false);
+    output.setDropsLateMessages (false);
     MidiPlatform::install (&platform);
 
     {
@@ -75,6 +88,7 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
         });
 
         int lastAutomation = -1;
+        std::atomic<int> burstsNotDrained { 0 };
         std::thread audio ([&] {
             while (! go) std::this_thread::yield();
             juce::AudioBuffer<float> buffer (2, 64);
@@ -88,6 +102,9 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
                 midi.addEvent (juce::MidiMessage::noteOn (1, b % 128, (juce::uint8) 90), 10);
                 processor.processBlock (buffer, midi);
                 transport.ppq = transport.ppq + 64.0 * 140.0 / 60.0 / 48000.0;
+
+                if ((b + 1) % blocksPerBurst == 0 && ! output.waitUntilIdle (10000))
+                    ++burstsNotDrained;
             }
             ++finished;
         });
@@ -108,10 +125,13 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
 
         instrument.join();
         audio.join();
-        platform.findInput ("Prophet 6 Out")->waitUntilDelivered (10000);
+        EXPECT_EQ (burstsNotDrained.load(), 0);
+        EXPECT_TRUE (platform.findInput ("Prophet 6 Out")->waitUntilDelivered (10000));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);   // the hand-off and gesture ends
-        platform.findOutput ("Prophet 6 In")->waitUntilIdle (10000);
-        synth.waitUntilIdle (10000);
+        EXPECT_TRUE (output.waitUntilIdle (10000));
+        EXPECT_TRUE (synth.waitUntilIdle (10000));
+        // Idle says nothing of what the queue never took.
+        EXPECT_EQ (output.getNumDropped(), 0u);
         const auto w = state.takeUpdates();
         words.insert (words.end(), w.begin(), w.end());
 
@@ -142,6 +162,14 @@ TEST (ThreadStress, ProcessorUnderInstrumentAudioAndMessageThreads)
         for (const auto& [number, value] : completedNrpns (received))
             ASSERT_TRUE ((number == 45 && value <= 164) || (number == 46 && value < 200)) << number << " " << value;
         EXPECT_GT (std::count_if (received.begin(), received.end(), [] (const ByteArray& m) { return m == ByteArray { 0xF8 }; }), 0);
+
+        // Every block's note passed through, the last block's last.
+        std::vector<int> notes;
+        for (const auto& m : received)
+            if (m.size() == 3 && m[0] == 0x90)
+                notes.push_back (m[1]);
+        EXPECT_EQ ((int) notes.size(), blocks);
+        EXPECT_TRUE (! notes.empty() && notes.back() == (blocks - 1) % 128);
 
         processor.releaseResources();
         processor.setPlayHead (nullptr);

@@ -96,7 +96,12 @@ void CollectionComp::resized()
     const int step = barHeight + gap;
     const auto place = [this] (Button b, int x, int y, int width) { buttons[(size_t) b]->InitializeMe (x, y, width, 18); };
 
-    if (barsFor (w) == 2)
+    const int bars = barsFor (w, getHeight());
+    for (int b = 0; b < numButtons; ++b)
+        buttons[(size_t) b]->setVisible (bars > 1 || b == import || b == makeBank);
+    tagField.setVisible (bars > 1);
+
+    if (bars == 2)
     {
         // Search and the four filters; categories, tags, import and make bank.
         searchBox = { 0, 1, juce::jmax (120, w - 4 * (92 + gap)), 20 };
@@ -128,13 +133,15 @@ void CollectionComp::resized()
         place (import, searchBox.getRight() + gap, 2, side);
         place (makeBank, searchBox.getRight() + 2 * gap + side, 2, side);
 
-        const int filter = (w - 3 * gap) / 4;
+        // SHOW DELETED is the longest caption: it gets the rest.
+        const int filter = juce::jmax (40, (w - 3 * gap) * 23 / 100);
         int x = 0;
-        for (auto b : { favourites, rating, source, deleted })
+        for (auto b : { favourites, rating, source })
         {
             place (b, x, step + 2, filter);
             x += filter + gap;
         }
+        place (deleted, x, step + 2, juce::jmax (40, w - x));
 
         const int y3 = 2 * step + 2, tagButton = 52;
         place (category, 0, y3, side);

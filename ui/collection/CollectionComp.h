@@ -41,9 +41,14 @@ public:
     // Below this width the filters take three bars instead of two (the view
     // in the bank browser's grid place is narrow).
     static constexpr int narrowWidth = 600;
-    static int barsFor (int width) { return width < narrowWidth ? 3 : 2; }
+    // A view too short for its filters and two rows keeps the search bar alone.
+    static int barsFor (int width, int height)
+    {
+        const int bars = width < narrowWidth ? 3 : 2;
+        return height < bars * (barHeight + gap) + headerHeight + 2 * rowHeight + 18 ? 1 : bars;
+    }
     // The top of the column headers and of the first row.
-    int headersTop() const { return barsFor (getWidth()) * (barHeight + gap); }
+    int headersTop() const { return barsFor (getWidth(), getHeight()) * (barHeight + gap); }
     int rowsTop() const { return headersTop() + headerHeight; }
     // The row index at a point, or -1.
     int rowIndexAt (juce::Point<int> p) const;

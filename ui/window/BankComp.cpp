@@ -102,16 +102,16 @@ void BankComp::SetPosition (int x, int y, int width, int height)
     const int g = gridHeightFor (height);
     grid->setBounds (gridLeft, gridTop, gridWidth, g);
     okButton->InitializeMe (categoryButtons[3]->getX() + 100, g + 38, buttonWidth, buttonHeight);
-    placeCollection();
-
     setBounds (x, y, width, height);
+    placeCollection();
     repaint();
 }
 
 void BankComp::placeCollection()
 {
     if (collection != nullptr)
-        collection->setBounds (gridLeft, gridTop, collectionWidth, grid->getHeight());
+        // Down to the browser's foot: the grid keeps whole rows, the view need not.
+        collection->setBounds (gridLeft, gridTop, collectionWidth, juce::jmax (grid->getHeight(), getHeight() - gridTop - 8));
 }
 
 void BankComp::showCollection (bool show)

@@ -8,8 +8,18 @@ namespace
     constexpr int titleHeight = 34, buttonArea = 44;
 }
 
+namespace
+{
+    // The report lists the files, a blank line, then the totals (and an error, if any).
+    int totalsStart (const juce::String& text)
+    {
+        const int blank = text.trimEnd().lastIndexOf ("\n\n");
+        return blank < 0 ? 0 : blank + 2;
+    }
+}
+
 ImportReportBox::ImportReportBox (const juce::String& reportText, int W, int H)
-    : title (reportText.upToFirstOccurrenceOf ("\n", false, false).trim())
+    : title (juce::StringArray::fromLines (reportText.substring (totalsStart (reportText)).trim()).joinIntoString (" - "))
 {
     list.setMultiLine (true, false);
     list.setReadOnly (true);
@@ -19,7 +29,7 @@ ImportReportBox::ImportReportBox (const juce::String& reportText, int W, int H)
     list.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff202326));
     list.setColour (juce::TextEditor::textColourId, juce::Colour (0xffd6d6d6));
     list.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff3a3d40));
-    list.setText (reportText.fromFirstOccurrenceOf ("\n", false, false).trimStart(), false);
+    list.setText (reportText.substring (0, totalsStart (reportText)).trimEnd(), false);
     addAndMakeVisible (list);
     addAndMakeVisible (*okButton);
     addAndMakeVisible (*saveButton);

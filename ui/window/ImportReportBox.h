@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The report of an import into the collection, over the whole editor: its
-// first line as the title, every file's outcome in a list that scrolls, SAVE
+// totals as the title, every file's outcome in a list that scrolls, SAVE
 // (the owner asks for a file and writes the text) and OK (the owner deletes
 // the box). The owner listens to the two buttons and may delete the box from
 // that call.

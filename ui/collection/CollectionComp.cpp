@@ -73,8 +73,10 @@ std::optional<SourceKind> CollectionComp::nextSource (std::optional<SourceKind> 
 
 std::array<int, 6> CollectionComp::columnEdges (int width)
 {
-    // Name takes what the others leave.
-    const int source = 80, date = 78, rating = 62, category = 84;
+    // Name takes what the others leave; a narrow view leaves out the source
+    // (its filter button stays) so that names still read.
+    const bool narrow = width < narrowWidth;
+    const int source = narrow ? 0 : 80, date = 78, rating = 62, category = narrow ? 76 : 84;
     const int nameWidth = juce::jmax (60, width - source - date - rating - category);
     return { 0, nameWidth, nameWidth + category, nameWidth + category + rating, nameWidth + category + rating + date, width };
 }
@@ -91,26 +93,67 @@ int CollectionComp::rowIndexAt (juce::Point<int> p) const
 void CollectionComp::resized()
 {
     const int w = getWidth();
-    const int searchWidth = juce::jmax (120, w - 4 * (92 + gap));
-    int x = searchWidth + gap;
-    for (auto b : { favourites, rating, source, deleted })
+    const int step = barHeight + gap;
+    const auto place = [this] (Button b, int x, int y, int width) { buttons[(size_t) b]->InitializeMe (x, y, width, 18); };
+
+    const int bars = barsFor (w, getHeight());
+    for (int b = 0; b < numButtons; ++b)
+        buttons[(size_t) b]->setVisible (bars > 1 || b == import || b == makeBank);
+    tagField.setVisible (bars > 1);
+
+    if (bars == 2)
     {
-        buttons[(size_t) b]->InitializeMe (x, 2, 92, 18);
-        x += 92 + gap;
+        // Search and the four filters; categories, tags, import and make bank.
+        searchBox = { 0, 1, juce::jmax (120, w - 4 * (92 + gap)), 20 };
+        int x = searchBox.getRight() + gap;
+        for (auto b : { favourites, rating, source, deleted })
+        {
+            place (b, x, 2, 92);
+            x += 92 + gap;
+        }
+        const int y2 = step + 2;
+        x = 0;
+        place (category, x, y2, 84);
+        x += 84 + gap;
+        tagField.setBounds (x, y2 - 1, 110, 20);
+        x += 110 + gap;
+        for (auto b : { tagAdd, tagRemove, tagFilter })
+        {
+            place (b, x, y2, 58);
+            x += 58 + gap;
+        }
+        place (makeBank, w - 84, y2, 84);
+        place (import, w - 2 * 84 - gap, y2, 84);
     }
-    const int y2 = barHeight + gap + 2;
-    x = 0;
-    buttons[category]->InitializeMe (x, y2, 84, 18);
-    x += 84 + gap;
-    tagField.setBounds (x, y2 - 1, 110, 20);
-    x += 110 + gap;
-    for (auto b : { tagAdd, tagRemove, tagFilter })
+    else
     {
-        buttons[(size_t) b]->InitializeMe (x, y2, 58, 18);
-        x += 58 + gap;
+        // Search with import and make bank; the four filters; categories and tags.
+        const int side = 78;
+        searchBox = { 0, 1, juce::jmax (60, w - 2 * (side + gap)), 20 };
+        place (import, searchBox.getRight() + gap, 2, side);
+        place (makeBank, searchBox.getRight() + 2 * gap + side, 2, side);
+
+        // SHOW DELETED is the longest caption: it gets the rest.
+        const int filter = juce::jmax (40, (w - 3 * gap) * 23 / 100);
+        int x = 0;
+        for (auto b : { favourites, rating, source })
+        {
+            place (b, x, step + 2, filter);
+            x += filter + gap;
+        }
+        place (deleted, x, step + 2, juce::jmax (40, w - x));
+
+        const int y3 = 2 * step + 2, tagButton = 52;
+        place (category, 0, y3, side);
+        const int tagWidth = juce::jmax (40, w - side - 3 * tagButton - 4 * gap);
+        tagField.setBounds (side + gap, y3 - 1, tagWidth, 20);
+        x = side + tagWidth + 2 * gap;
+        for (auto b : { tagAdd, tagRemove, tagFilter })
+        {
+            place (b, x, y3, tagButton);
+            x += tagButton + gap;
+        }
     }
-    buttons[makeBank]->InitializeMe (w - 84, y2, 84, 18);
-    buttons[import]->InitializeMe (w - 2 * 84 - gap, y2, 84, 18);
 
     browser.setVisibleRows (juce::jmax (1, (getHeight() - rowsTop() - 18) / rowHeight));
     browserChanged();
@@ -161,6 +204,8 @@ void CollectionComp::browserChanged()
         texts.push_back (std::move (t));
     }
     repaint();
+    if (onShown != nullptr)
+        onShown();
 }
 
 void CollectionComp::paint (juce::Graphics& g)
@@ -169,7 +214,7 @@ void CollectionComp::paint (juce::Graphics& g)
     const int w = getWidth();
 
     // The search field: what was typed, or how to begin.
-    const juce::Rectangle<int> search (0, 1, juce::jmax (120, w - 4 * (92 + gap)), 20);
+    const auto search = searchBox;
     g.setColour (field);
     g.fillRect (search);
     g.setColour (hasKeyboardFocus (true) ? accent : juce::Colour (0xff3a3d40));
@@ -181,10 +226,12 @@ void CollectionComp::paint (juce::Graphics& g)
 
     // Column headers.
     const auto edges = columnEdges (w);
-    const int headerTop = 2 * (barHeight + gap);
+    const int headerTop = headersTop();
     g.setFont (11.0f);
     for (int c = 0; c < 5; ++c)
     {
+        if (edges[(size_t) c + 1] <= edges[(size_t) c])
+            continue;
         g.setColour ((int) browser.getQuery().order == c ? accent : faded);
         g.drawText (headers[(size_t) c], edges[(size_t) c] + 4, headerTop, edges[(size_t) c + 1] - edges[(size_t) c] - 8,
                     headerHeight, juce::Justification::centredLeft, true);
@@ -228,7 +275,8 @@ void CollectionComp::paint (juce::Graphics& g)
             g.drawText (t.category, edges[1] + 4, y, edges[2] - edges[1] - 8, rowHeight, juce::Justification::centredLeft, true);
             g.setColour (colour);
             g.drawText (t.date, edges[3] + 4, y, edges[4] - edges[3] - 8, rowHeight, juce::Justification::centredLeft, true);
-            g.drawText (t.source, edges[4] + 4, y, edges[5] - edges[4] - 8, rowHeight, juce::Justification::centredLeft, true);
+            if (edges[5] > edges[4])
+                g.drawText (t.source, edges[4] + 4, y, edges[5] - edges[4] - 8, rowHeight, juce::Justification::centredLeft, true);
         }
         y += rowHeight;
     }
@@ -255,7 +303,7 @@ void CollectionComp::mouseDown (const juce::MouseEvent& e)
     dragStarted = false;
 
     const auto p = e.getPosition();
-    const int headerTop = 2 * (barHeight + gap);
+    const int headerTop = headersTop();
     if (p.y >= headerTop && p.y < rowsTop())
     {
         const auto edges = columnEdges (getWidth());

@@ -33,10 +33,23 @@ public:
     std::function<void()> onImport;
     std::function<void (std::vector<std::int64_t> idsInOrder)> onMakeBank;
     std::function<void (const juce::String&)> onNotice;
+    // The query or the rows changed (the bank browser lights its category
+    // buttons from the query).
+    std::function<void()> onShown;
 
     static constexpr int rowHeight = 22, headerHeight = 20, barHeight = 22, gap = 6;
-    // The top of the first row.
-    static int rowsTop() { return 2 * (barHeight + gap) + headerHeight; }
+    // Below this width the filters take three bars instead of two (the view
+    // in the bank browser's grid place is narrow).
+    static constexpr int narrowWidth = 600;
+    // A view too short for its filters and two rows keeps the search bar alone.
+    static int barsFor (int width, int height)
+    {
+        const int bars = width < narrowWidth ? 3 : 2;
+        return height < bars * (barHeight + gap) + headerHeight + 2 * rowHeight + 18 ? 1 : bars;
+    }
+    // The top of the column headers and of the first row.
+    int headersTop() const { return barsFor (getWidth(), getHeight()) * (barHeight + gap); }
+    int rowsTop() const { return headersTop() + headerHeight; }
     // The row index at a point, or -1.
     int rowIndexAt (juce::Point<int> p) const;
     // The columns' left edges and the right end, for a width.
@@ -78,6 +91,7 @@ private:
     std::vector<std::unique_ptr<StsBut>> buttons;
     juce::TextEditor tagField;
     std::vector<RowTexts> texts;
+    juce::Rectangle<int> searchBox;   // laid out in resized, drawn in paint
     juce::String searchText, countText;
     std::array<juce::String, 5> headers;
     bool dragStarted = false;

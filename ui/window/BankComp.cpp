@@ -1,9 +1,12 @@
 #include "ui/window/BankComp.h"
 
 #include "state/MidiCntrState.h"
+#include "ui/collection/CollectionComp.h"
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsBut.h"
 #include "ui/panel/SwitchLED.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -11,6 +14,9 @@ namespace
     constexpr int rowStep = 36;
     constexpr int gridLeft = 202, gridTop = 50, gridWidth = 350, gridRowHeight = 46;
     constexpr int categoryLeft = 582, categoryStep = 78;
+    constexpr int collectionButtonWidth = 96;
+    // The view spans the grid and the gap to the category buttons.
+    constexpr int collectionWidth = categoryLeft - 10 - gridLeft;
 }
 
 BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
@@ -57,6 +63,10 @@ BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
     grid->setScrollBarWidth (32);
     addAndMakeVisible (*grid);
 
+    collectionButton = std::make_unique<StsBut> ("COLLECTION", commandCollection, 1);
+    addAndMakeVisible (*collectionButton);
+    collectionButton->addChangeListener (this);
+
     lightTab (state.currentBank);
 }
 
@@ -83,6 +93,7 @@ void BankComp::SetPosition (int x, int y, int width, int height)
     midiButton->InitializeMe (280, 20, buttonWidth, buttonHeight);
     presetsButton->InitializeMe (358, 20, buttonWidth, buttonHeight);
     useLoadedData->setBounds (446, 26 - 5, 130, 18);
+    collectionButton->InitializeMe (categoryLeft, 20, collectionButtonWidth, buttonHeight);
 
     for (int j = 0; j < numCategoryButtons; ++j)
         categoryButtons[(size_t) j]->InitializeMe (categoryLeft + categoryStep * (j % 4), gridTop + rowStep * (j / 4),
@@ -91,9 +102,86 @@ void BankComp::SetPosition (int x, int y, int width, int height)
     const int g = gridHeightFor (height);
     grid->setBounds (gridLeft, gridTop, gridWidth, g);
     okButton->InitializeMe (categoryButtons[3]->getX() + 100, g + 38, buttonWidth, buttonHeight);
-
     setBounds (x, y, width, height);
+    placeCollection();
     repaint();
+}
+
+void BankComp::placeCollection()
+{
+    if (collection != nullptr)
+        // Down to the browser's foot: the grid keeps whole rows, the view need not.
+        collection->setBounds (gridLeft, gridTop, collectionWidth, juce::jmax (grid->getHeight(), getHeight() - gridTop - 8));
+}
+
+void BankComp::showCollection (bool show)
+{
+    if (show && collection == nullptr && makeCollectionView != nullptr)
+    {
+        collection = makeCollectionView();
+        if (collection != nullptr)
+        {
+            addChildComponent (*collection);
+            collection->onShown = [this] { if (collectionShown) lightCollectionCategories(); };
+            placeCollection();
+        }
+    }
+    collectionShown = show && collection != nullptr;
+    collectionButton->SetValue (collectionShown);
+    if (collection != nullptr)
+        collection->setVisible (collectionShown);
+    grid->setVisible (! collectionShown);
+
+    if (collectionShown)
+    {
+        collection->toFront (false);
+        collection->getBrowser().refresh();
+        lightCollectionCategories();
+        if (isShowing())
+            collection->grabKeyboardFocus();
+    }
+    else
+    {
+        grid->toFront (false);
+        if (grid->mode == GridLogic::modeCategory)
+            lightCategory (grid->modeValue);
+        else
+            lightTab (grid->modeValue);
+    }
+}
+
+void BankComp::dropCollectionView()
+{
+    showCollection (false);
+    if (collection != nullptr)
+        removeChildComponent (collection.get());
+    collection.reset();
+}
+
+void BankComp::showBankUnderDrag (int bank)
+{
+    if (bank < 0 || bank >= numTabs)
+        return;
+    collectionShown = false;
+    collectionButton->SetValue (false);
+    grid->Populate (GridLogic::modeBank, bank);
+    grid->setVisible (true);
+    grid->toFront (false);
+    lightTab (bank);
+}
+
+void BankComp::settleAfterDrag()
+{
+    if (! collectionShown && collection != nullptr && collection->isVisible())
+        collection->setVisible (false);
+}
+
+int BankComp::bankTabAt (juce::Point<int> point) const
+{
+    for (int k = 0; k < numTabs; ++k)
+        if (tabs[(size_t) k]->getBounds().contains (point))
+            return k;
+    return -1;
 }
 
 void BankComp::showCurrent()
@@ -102,6 +190,7 @@ void BankComp::showCurrent()
     grid->Populate (GridLogic::modeBank, bank);
     grid->selectSlot (bank, state.currentProgram);
     useLoadedData->setValue (state.useLoadedData);
+    showCollection (false);
     lightTab (bank);
 }
 
@@ -112,6 +201,16 @@ void BankComp::lightTab (int bank)
         tabs[(size_t) k]->SetValue (k == bank);
     for (auto& b : categoryButtons)
         b->SetValue (false);
+}
+
+// While the view is shown: COLLECTION and the categories of its filter.
+void BankComp::lightCollectionCategories()
+{
+    for (auto& t : tabs)
+        t->SetValue (false);
+    const auto& shown = collection->getBrowser().getQuery().categories;
+    for (int j = 0; j < numCategoryButtons; ++j)
+        categoryButtons[(size_t) j]->SetValue (std::find (shown.begin(), shown.end(), j) != shown.end());
 }
 
 void BankComp::lightCategory (int category)
@@ -130,9 +229,22 @@ void BankComp::report (int newCommand)
 
 void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == collectionButton.get())
+    {
+        showCollection (! collectionShown);
+        report (commandCollection);
+        return;
+    }
+
     for (int j = 0; j < numCategoryButtons; ++j)
         if (source == categoryButtons[(size_t) j].get())
         {
+            if (collectionShown)
+            {
+                collection->getBrowser().toggleCategory (j);
+                lightCollectionCategories();
+                return;
+            }
             grid->Populate (GridLogic::modeCategory, j);
             lightCategory (j);
             return;
@@ -141,6 +253,8 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     for (int k = 0; k < numTabs; ++k)
         if (source == tabs[(size_t) k].get())
         {
+            if (collectionShown)
+                showCollection (false);
             chosenBank = k;
             grid->Populate (GridLogic::modeBank, k);
             grid->selectSlot (k, state.currentProgram);

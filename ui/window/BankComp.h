@@ -4,9 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CollectionComp;
 class MidiCntrState;
 class StsResor;
 class StsBut;
@@ -15,11 +17,16 @@ class SwitchLED;
 // The bank window: ten bank tabs, FILE / MIDI / PRESETS, the "Use Loaded
 // Data" switch, the program list, 26 category buttons and OK.
 //
-// A category button shows that category over the user banks (no report). The
-// other children report with `command` (last act):
+// A category button shows that category over the user banks (no report).
+// COLLECTION puts the COLLECTION view in the grid's place (made the first time
+// by makeCollectionView) and takes it away again; while the view is shown the
+// category buttons add or take away categories of its filter and light the
+// ones it shows, and a bank tab brings the grid back. The other children
+// report with `command` (last act):
 //   200 a bank tab (the grid already shows bank chosenBank; the owner makes
 //       it current), 201 PRESETS, 206 "Use Loaded Data"
-//   toggled (the switch already shows the new value), 890 FILE, 891 MIDI.
+//   toggled (the switch already shows the new value), 207 COLLECTION (the
+//   view is already shown or gone), 890 FILE, 891 MIDI.
 // OK is heard by the owner directly (getCloseButton()); so is the grid.
 class BankComp : public juce::Component,
                  public juce::ChangeListener,
@@ -33,6 +40,7 @@ public:
     static constexpr int commandBankTab = 200;
     static constexpr int commandPresets = 201;
     static constexpr int commandUseLoadedData = 206;
+    static constexpr int commandCollection = 207;
     static constexpr int commandFile = 890;
     static constexpr int commandMidi = 891;
 
@@ -54,6 +62,25 @@ public:
     StsBut& getMidiButton() { return *midiButton; }
     StsBut& getPresetsButton() { return *presetsButton; }
     SwitchLED& getUseLoadedData() { return *useLoadedData; }
+    StsBut& getCollectionButton() { return *collectionButton; }
+
+    // The COLLECTION view: made by the owner (it needs the librarian's
+    // reader) the first time it is shown; nullptr none.
+    std::function<std::unique_ptr<CollectionComp>()> makeCollectionView;
+    CollectionComp* getCollectionView() const { return collection.get(); }
+    bool isCollectionShown() const { return collectionShown; }
+    // Shows the view in the grid's place, or the grid again.
+    void showCollection (bool show);
+    // Takes the view away for good (its reader is going).
+    void dropCollectionView();
+    // A collection row dragged over a bank tab: the grid of that bank comes
+    // over the view (the view, the drag's source, stays alive and visible
+    // under it) so the row can be dropped on a slot.
+    void showBankUnderDrag (int bank);
+    // When the drag ends: a view left under the grid goes (COLLECTION shows it again).
+    void settleAfterDrag();
+    // Which bank tab lies under a point of this component, or -1.
+    int bankTabAt (juce::Point<int> point) const;
 
     // "BANK U 000-099" ... "BANK F 900-999".
     static juce::String tabCaption (int bank);
@@ -71,6 +98,8 @@ private:
     void report (int newCommand);
     void lightTab (int bank);
     void lightCategory (int category);
+    void lightCollectionCategories();
+    void placeCollection();
 
     MidiCntrState& state;
     StsResor& resources;
@@ -81,6 +110,9 @@ private:
     std::unique_ptr<StsBut> okButton;
     std::vector<std::unique_ptr<StsBut>> categoryButtons;
     std::unique_ptr<StsGrid> grid;
+    std::unique_ptr<StsBut> collectionButton;
+    std::unique_ptr<CollectionComp> collection;
+    bool collectionShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };

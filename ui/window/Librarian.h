@@ -239,6 +239,10 @@ public:
     void collectionIntoSlot (std::int64_t id, int bank, int program);
     void copyFromCollection (std::int64_t id);
     void saveFromCollection (std::int64_t id);
+    // The COLLECTION view's row menu for a row (read first, for its name and
+    // sources); selection: the view's selected programs in the order shown.
+    void CollectionRowPopup (std::int64_t id, std::vector<std::int64_t> selection, juce::Component* target = nullptr);
+    void CollectionRowChosen (const StoredProgram& program, const std::vector<std::int64_t>& selection, int id);
     // Import: a dialog for a file, a folder or a .zip, then the import on a
     // thread of its own; CancelImport stops it after the file it is in.
     void ImportIntoCollection();
@@ -255,6 +259,14 @@ public:
 
 private:
     void show (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler, bool endsCompare = true);
+public:
+    // Any menu through the librarian's presenter (the COLLECTION view's own
+    // filter menus go this way, so a test's presenter answers them too).
+    void showMenu (const LibrarianMenu& menu, juce::Component* target, std::function<void (int)> handler)
+    {
+        show (menu, target, std::move (handler), false);
+    }
+private:
     bool outputReady();
     // The slot becomes current and the panel shows it (a left click on a row).
     void selectSlot (int bank, int program);

@@ -3,6 +3,7 @@
 #include "ui/panel/WindowRefresh.h"
 
 #include "model/ObjProgramClass.h"
+#include "model/ProgramNames.h"
 #include "state/MidiCntrState.h"
 
 namespace
@@ -145,6 +146,54 @@ LibrarianMenu LibrarianMenus::makeBankMenu()
     for (int b = 0; b < numUserBanks; ++b)
         menu.push_back (item (Ids::makeBankFirst + b, "Make Bank " + rangeText (b) + " from these"));
     return menu;
+}
+
+LibrarianMenu LibrarianMenus::collectionRowMenu (const MidiCntrState& state, const StoredProgram& program, int selectedCount)
+{
+    const auto name = program.row.name.trimEnd();
+
+    LibrarianMenuItem intoSlot;
+    intoSlot.text = "Into Slot";
+    for (int b = 0; b < MidiCntrState::numBanks; ++b)
+    {
+        LibrarianMenuItem bankItem;
+        bankItem.text = bankMenuName (b);
+        for (int p = 0; p < Bank_Program::numPrograms; ++p)
+            bankItem.subMenu.push_back (item (Ids::collectionIntoSlotFirst + b * 100 + p, state.banks[(size_t) b]->get_ProgramName (p)));
+        intoSlot.subMenu.push_back (std::move (bankItem));
+    }
+
+    LibrarianMenuItem history;
+    history.text = "Where it came from";
+    for (size_t k = program.sources.size(); k-- > 0;)
+    {
+        const auto& source = program.sources[k];
+        auto entry = item (Ids::collectionSourceFirst + (int) (program.sources.size() - 1 - k),
+                           sourceKindText (source.kind) + ", " + juce::Time (source.time).formatted ("%Y-%m-%d %H:%M")
+                               + (source.origin.isNotEmpty() ? ": " + source.origin : juce::String())
+                               + (source.slot >= 0 ? "  (History of slot " + ProgramNames::slotText (source.slot) + ")" : juce::String()));
+        entry.enabled = source.slot >= 0;
+        history.subMenu.push_back (std::move (entry));
+    }
+    if (history.subMenu.empty())
+    {
+        auto none = item (Ids::historyNone, "No source kept");
+        none.enabled = false;
+        history.subMenu.push_back (none);
+    }
+
+    auto makeBank = item (Ids::collectionMakeBank, "Make a Bank from These (" + juce::String (selectedCount) + ")");
+    makeBank.enabled = selectedCount > 0;
+
+    return { item (Ids::collectionLoad, "Load Program " + name),
+             item (Ids::collectionCopy, "Copy Program: " + name),
+             separator(),
+             item (Ids::collectionSave, "Save " + name),
+             intoSlot,
+             separator(),
+             history,
+             separator(),
+             makeBank };
 }
 
 LibrarianMenu LibrarianMenus::bankFileMenu()

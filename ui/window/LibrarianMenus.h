@@ -50,6 +50,10 @@ namespace LibrarianMenus
     LibrarianMenu slotHistoryMenu (const std::vector<SlotHistoryEntry>& entries);
     // The user banks a collection's programs can go into.
     LibrarianMenu makeBankMenu();
+    // The COLLECTION view's row menu: load, copy, save, into a slot (a
+    // submenu per bank), where it came from (a source with a slot opens that
+    // slot's history), and a bank from the selection.
+    LibrarianMenu collectionRowMenu (const MidiCntrState& state, const StoredProgram& program, int selectedCount);
     LibrarianMenu bankFileMenu();
     LibrarianMenu bankMidiMenu (const MidiCntrState& state);
     // Empty while the grid shows a category: the button then shows nothing.
@@ -70,6 +74,9 @@ namespace LibrarianMenus
         constexpr int factoryFirst = 100, initializeBank = 99;
         constexpr int historyFirst = 1, historyNone = 10000;
         constexpr int makeBankFirst = 1;
+        constexpr int collectionLoad = 1, collectionCopy = 2, collectionSave = 3, collectionMakeBank = 4;
+        constexpr int collectionIntoSlotFirst = 10000;   // + bank * 100 + program
+        constexpr int collectionSourceFirst = 20000;     // + the source's index, newest first
     }
 
     juce::PopupMenu toPopupMenu (const LibrarianMenu& menu);

@@ -182,6 +182,51 @@ void Librarian::saveFromCollection (std::int64_t id)
                              });
 }
 
+void Librarian::CollectionRowPopup (std::int64_t id, std::vector<std::int64_t> selection, juce::Component* target)
+{
+    juce::WeakReference<Librarian> self (this);
+    juce::Component::SafePointer<juce::Component> at (target);
+    collectionReader().read ([id] (CollectionDatabase& db) { return db.program (id); },
+                             [self, selection = std::move (selection), at, hadTarget = target != nullptr] (std::optional<StoredProgram> program)
+                             {
+                                 auto* l = self.get();
+                                 if (l == nullptr || ! program || (hadTarget && at == nullptr))
+                                     return;
+                                 l->show (LibrarianMenus::collectionRowMenu (l->state(), *program, (int) selection.size()), at.getComponent(),
+                                          [self, p = *program, selection] (int chosen)
+                                          {
+                                              if (auto* lib = self.get())
+                                                  lib->CollectionRowChosen (p, selection, chosen);
+                                          });
+                             });
+}
+
+void Librarian::CollectionRowChosen (const StoredProgram& program, const std::vector<std::int64_t>& selection, int id)
+{
+    namespace Ids = LibrarianMenus::Ids;
+    const auto rowId = program.row.id;
+    if (id == Ids::collectionLoad)
+        loadFromCollection (rowId);
+    else if (id == Ids::collectionCopy)
+        copyFromCollection (rowId);
+    else if (id == Ids::collectionSave)
+        saveFromCollection (rowId);
+    else if (id == Ids::collectionMakeBank)
+        MakeBankFromCollection (selection);
+    else if (id >= Ids::collectionIntoSlotFirst && id < Ids::collectionIntoSlotFirst + MidiCntrState::numBanks * bankSize)
+    {
+        const int slot = id - Ids::collectionIntoSlotFirst;
+        collectionIntoSlot (rowId, slot / bankSize, slot % bankSize);
+    }
+    else if (id >= Ids::collectionSourceFirst && id < Ids::collectionSourceFirst + (int) program.sources.size())
+    {
+        // Newest first in the menu.
+        const auto& source = program.sources[program.sources.size() - 1 - (size_t) (id - Ids::collectionSourceFirst)];
+        if (source.slot >= 0)
+            SlotHistoryPopup (source.slot / bankSize, source.slot % bankSize);
+    }
+}
+
 //==============================================================================
 void Librarian::ImportIntoCollection()
 {

@@ -38,6 +38,7 @@ MainComp::MainComp (VantorAudioProcessor& p)
     bankWindow->addChangeListener (this);
     bankWindow->getGrid().addChangeListener (this);
     bankWindow->getCloseButton().addChangeListener (this);
+    bankWindow->makeCollectionView = [this] { return makeCollectionView(); };
 
     set_EDIT_X();
 
@@ -107,6 +108,7 @@ void MainComp::Clean_Up()
     s.hostUpdateShown = false;
     s.scanShown = false;
 
+    importReportBox.reset();
     bankWindow.reset();
     deletePanel();
     midiSetupPanel.reset();

@@ -23,6 +23,8 @@ class MainComp : public juce::Component,
                  public juce::ChangeBroadcaster,
                  public MidiCntrStateListener,
                  public juce::FileDragAndDropTarget,
+                 public juce::DragAndDropContainer,
+                 public juce::DragAndDropTarget,
                  private juce::AsyncUpdater
                , public LibrarianHost
 {
@@ -69,6 +71,16 @@ public:
     // Where a drop at (x, y) would land in the bank browser; nullopt when
     // the point is not on it.
     std::optional<Librarian::BrowserDrop> browserDropAt (juce::Point<int> point);
+
+    // A COLLECTION view's row dragged ("collection:<id>"): over a bank tab
+    // the grid of that bank comes up; dropped on a bank row the program goes
+    // into that slot (one undoable step), on the panel into the edit buffer.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    void dragOperationEnded (const SourceDetails& details) override;
+    // The program id a drag carries, or nullopt.
+    static std::optional<std::int64_t> collectionIdOf (const juce::var& description);
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();
@@ -131,6 +143,8 @@ public:
     ProgBar* getProgressBar() const { return progressBar.get(); }
     MsgCont* getMessageBox() const { return messageBox.get(); }
     UpdHostCont* getHostUpdateDialog() const { return hostUpdateDialog.get(); }
+    ImportReportBox* getImportReportBox() const { return importReportBox.get(); }
+    bool isImportProgressShown() const { return importing && progressBar != nullptr; }
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on macOS) wherever the focus is in the window.
     bool keyPressed (const juce::KeyPress& key) override;
     Librarian& getLibrarian() { return *librarian; }
@@ -161,8 +175,14 @@ public:
     void refreshLcd() override;
     void toggleAbout() override { Show_Window (idAbout, ! aboutShown, 0); }
     void closeHostUpdateDialog() override;
+    void showImportProgress (int filesDone, int filesFound) override;
+    void showImportReport (const juce::String& text) override;
+    void refreshCollection() override;
 
 private:
+    std::unique_ptr<CollectionComp> makeCollectionView();
+    bool dispatchCollection (juce::ChangeBroadcaster* source);
+    void closeImportReport();
     void handleAsyncUpdate() override;
     void setStatus (bool online);
     void storeGeometry();
@@ -196,6 +216,8 @@ private:
     std::unique_ptr<UpdHostCont> hostUpdateDialog;
     std::unique_ptr<MsgCont> messageBox;
     std::unique_ptr<DifferencesBox> differencesBox;
+    std::unique_ptr<ImportReportBox> importReportBox;
+    bool importing = false;   // the progress bar shown is the import's
     std::function<void()> messageOnOk;
     bool messageShown = false;
     bool aboutShown = false;

@@ -2,6 +2,7 @@
 
 // The children the main component owns.
 
+#include "ui/collection/CollectionComp.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panel/AppBar.h"
 #include "ui/panel/CorButton.h"
@@ -12,6 +13,7 @@
 #include "ui/window/AboutPanel.h"
 #include "ui/window/BankComp.h"
 #include "ui/window/DifferencesBox.h"
+#include "ui/window/ImportReportBox.h"
 #include "ui/window/Librarian.h"
 #include "ui/window/MIDI_Setup.h"
 #include "ui/window/MIDI_Sync.h"

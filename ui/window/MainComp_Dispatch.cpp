@@ -14,6 +14,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (dispatchPanel (source))
         return;
+    if (dispatchCollection (source))
+        return;
     if (dispatchOverlays (source))
         return;
     if (dispatchHistory (source))
@@ -125,6 +127,9 @@ bool MainComp::dispatchOverlays (juce::ChangeBroadcaster* source)
         }
         if (source == bankWindow.get())
         {
+            // The browser has already put the view in the grid's place or taken it away.
+            if (bankWindow->command == BankComp::commandCollection)
+                return true;
             librarian->ComAction_BANK (bankWindow->command);
             return true;
         }

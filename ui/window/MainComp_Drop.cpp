@@ -9,7 +9,7 @@ bool MainComp::isInterestedInFileDrag (const juce::StringArray& files)
 {
     // The write dialog, a message, the MIDI setup, the host slot dialog and
     // a transfer's progress bar each wait on the edit buffer or the library.
-    if (writeShown || messageShown || midiShown || isHostUpdateShown() || isProgressBarShown())
+    if (writeShown || messageShown || midiShown || isHostUpdateShown() || isProgressBarShown() || importReportBox != nullptr)
         return false;
     return Librarian::isInterestedInFiles (files);
 }
@@ -21,6 +21,9 @@ std::optional<Librarian::BrowserDrop> MainComp::browserDropAt (juce::Point<int> 
 
     auto& grid = bankWindow->getGrid();
     Librarian::BrowserDrop where;
+    // The COLLECTION view in the grid's place: no bank, no row.
+    if (! grid.isVisible())
+        return where;
     where.bankShown = grid.mode == GridLogic::modeBank ? grid.modeValue : -1;
 
     // A row under the pointer: in the grid, left of its scroll bar, and on

@@ -196,6 +196,8 @@ void MainComp::ResizePanels()
         messageBox->setBounds (getLocalBounds());
     if (differencesBox != nullptr)
         differencesBox->setBounds (getLocalBounds());
+    if (importReportBox != nullptr)
+        importReportBox->setBounds (getLocalBounds());
 }
 
 void MainComp::CornerActH (int proposedHeight)
@@ -292,6 +294,9 @@ void MainComp::setMenuFrontEnds (std::unique_ptr<LibrarianMenuPresenter> librari
                                  std::unique_ptr<LibrarianMenuPresenter> viewMenus,
                                  std::unique_ptr<FileDialogs> dialogs)
 {
+    // The COLLECTION view reads through the librarian's reader: it goes first.
+    if (bankWindow != nullptr)
+        bankWindow->dropCollectionView();
     librarian = std::make_unique<Librarian> (*this, std::move (librarianMenus), std::move (dialogs));
     viewMenuPresenter = viewMenus != nullptr ? std::move (viewMenus) : std::make_unique<PopupMenuPresenter>();
 }

@@ -217,7 +217,8 @@ void MainComp::hideProgressBar()
 {
     auto& s = controllerState;
     s.CancelTransfer();
-    if (progressBar != nullptr)
+    // The import's bar stays until its report comes.
+    if (progressBar != nullptr && ! importing)
     {
         progressBar->CloseMe();
         progressBar.reset();

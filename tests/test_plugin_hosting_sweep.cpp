@@ -248,6 +248,15 @@ TEST_P (HostingSweep, TenThousandRandomBlocksWithRandomHostMidi)
     EXPECT_EQ (outsideTheBlock, 0) << "MIDI for the host outside its block";
 
     // Still selecting programs, whatever program changes the run ended on.
+    // The host's own writes are all handed over first, as a DAW hands them
+    // over when it makes them: JUCE's VST3 host gives a write to the edit
+    // controller only at its next timer tick, which here could come after
+    // the program selection and put the written value over the program's.
+    // Reading the state hands the pending writes over at once.
+    {
+        juce::MemoryBlock flushed;
+        plugin().getStateInformation (flushed);
+    }
     const auto record = factoryProgram (2, 5);
     ASSERT_EQ (record.size(), (size_t) recordSize);
     selectByMidi (2, 5);

@@ -15,6 +15,13 @@ ByteArray BankFolder::basicProgram()
     return record;
 }
 
+int BankFolder::basicValue (int index)
+{
+    if (index < 0 || index >= std::min (1024, basicProgram_p6_p6_pSize))
+        return -1;
+    return reinterpret_cast<const std::uint8_t*> (basicProgram_p6_p6_p)[index];
+}
+
 ByteArray BankFolder::factoryBank (int j)
 {
     if (j < 0 || j >= numFactoryBanks)

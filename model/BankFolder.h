@@ -18,6 +18,8 @@ public:
 
     // The basic program record (1024 bytes).
     static ByteArray basicProgram();
+    // Byte `index` of the basic program record; -1 past the record.
+    static int basicValue (int index);
     // Bank j (0-4) of the factory data, 102,400 bytes; empty for other j.
     static ByteArray factoryBank (int j);
 };

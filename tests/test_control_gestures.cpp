@@ -29,9 +29,9 @@ TEST (ControlGestures, KnobDragCountsRightAndUpInStepsByRange)
 TEST (ControlGestures, WheelAndSliderStayInRange)
 {
     EXPECT_EQ (cg::wheel (164, 0.3f, { 0, 164 }), 164);   // at the maximum the clamped value comes back
-    EXPECT_EQ (cg::wheel (10, 0.3f, { 0, 164 }), 11);
     EXPECT_EQ (cg::wheel (0, -0.1f, { 0, 164 }), 0);
     EXPECT_EQ (cg::wheel (30, -1.0f, { 30, 250 }), 30);
+    EXPECT_EQ (cg::wheel (163, 0.3f, { 0, 164 }), 164);   // a wide step stops at the maximum
 
     // Step (255 - 0) / 61 = 4 per pixel below y 15.
     EXPECT_EQ (cg::sliderDrag (15, { 0, 255 }), 255);
@@ -198,4 +198,57 @@ TEST (ControlGestures, ValueMenuListsMinimumToMaximumWithoutPlaceholders)
 
     EXPECT_EQ (cg::valueOfMenuItem (6), 5);
     EXPECT_EQ (cg::valueOfMenuItem (0), -1);   // dismissed
+}
+
+TEST (ControlGestures, WheelNotchIsAboutASixtiethOfTheRangeAndShiftASingleStep)
+{
+    struct Case { int current; float delta; cg::Range range; bool single; int expected; };
+    const Case cases[] = {
+        { 10, 0.3f, { 0, 164 }, false, 13 },    // 164 / 60 rounds to 3
+        { 10, -0.3f, { 0, 164 }, false, 7 },
+        { 10, 0.3f, { 0, 164 }, true, 11 },     // Shift: one step
+        { 100, 1.0f, { 0, 254 }, false, 104 },  // 254 / 60 rounds to 4
+        { 100, 1.0f, { 0, 1023 }, false, 117 }, // 17 per notch over a wide range
+        { 60, 0.1f, { 0, 120 }, false, 62 },
+        { 5, 0.1f, { 0, 12 }, false, 6 },       // a narrow range still moves one step
+        { 0, 0.1f, { 0, 1 }, false, 1 },
+        { 50, 0.1f, { 30, 89 }, false, 51 },    // 59 / 60: at least one
+        { 50, 0.0f, { 0, 164 }, false, 50 },    // no movement, no change
+        { 7, 1.0f, { 7, 7 }, false, 7 },        // no range
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (cg::wheel (c.current, c.delta, c.range, c.single), c.expected)
+            << c.current << " delta " << c.delta << " in " << c.range.minimum << ".." << c.range.maximum
+            << (c.single ? " single" : "");
+}
+
+TEST (ControlGestures, FineDragMovesAQuarterAsFar)
+{
+    struct Case { int style, start, dx, dy, y; cg::Range range; bool fine; int expected; };
+    const Case cases[] = {
+        { 3, 50, 15, -15, 0, { 0, 127 }, false, 70 },   // plain: 30 pixels at 1.5 per step
+        { 3, 50, 15, -15, 0, { 0, 127 }, true, 55 },    // fine: 30 pixels at 6 per step
+        { 9, 50, 0, 60, 0, { 0, 127 }, true, 40 },      // down decreases
+        { 3, 5, 60, 0, 0, { 0, 12 }, true, 6 },         // narrow range: 60 pixels per step
+        { 3, 5, 59, 0, 0, { 0, 12 }, true, 5 },
+        { 3, 126, 600, 0, 0, { 0, 127 }, true, 127 },   // clamped
+        { 4, 100, 0, -8, 500, { 0, 255 }, true, 108 },  // slider: from its start, 4 / 4 per pixel, not the pointer's y
+        { 4, 100, 0, 8, 0, { 0, 255 }, true, 92 },
+        { 4, 6, 0, -4, 0, { 0, 12 }, true, 7 },         // step 1: a quarter step per pixel
+        { 4, 100, 0, -8, 25, { 0, 255 }, false, 215 },  // plain slider follows the pointer
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (cg::dragValue (c.style, c.start, c.dx, c.dy, c.y, c.range, 1.5, c.fine), c.expected)
+            << "style " << c.style << " from " << c.start << " moved " << c.dx << "," << c.dy
+            << (c.fine ? " fine" : "");
+}
+
+TEST (ControlGestures, OnlyStylesWhosePressSetsNothingResetOnDoubleClick)
+{
+    for (int style : { 3, 4, 9 })
+        EXPECT_TRUE (cg::resetsOnDoubleClick (style)) << style;
+    for (int style : { 0, 1, 5, 12, 101, 102, 103, 303, 304, 305, 400, 401 })
+        EXPECT_FALSE (cg::resetsOnDoubleClick (style)) << style;
 }

@@ -2,6 +2,7 @@
 // reports to its section; what a value from outside does; its accessibility;
 // one control of every style as drawn.
 
+#include "model/BankFolder.h"
 #include "plugin/PluginProcessor.h"
 #include "support/Snapshot.h"
 #include "support/TempSettingsFolder.h"
@@ -120,7 +121,8 @@ TEST_F (Control, EachGestureEndsItsHostGestureAtItsOwnDelay)
     const Case cases[] = {
         { "toggle", 12, 0, [] (StsCont& c) { c.pressAt ({ 32, 5 }); }, 1, 200 },
         { "wheel at the maximum", 19, 164, [] (StsCont& c) { c.wheelStep (0.25f); }, 164, 1 },
-        { "wheel down", 19, 100, [] (StsCont& c) { c.wheelStep (-0.25f); }, 99, 1 },
+        { "wheel down", 19, 100, [] (StsCont& c) { c.wheelStep (-0.25f); }, 97, 1 },   // 164 / 60: 3 a notch
+        { "Shift-wheel down", 19, 100, [] (StsCont& c) { c.wheelStep (-0.25f, true); }, 99, 1 },
         { "key End", 19, 100, [] (StsCont& c) { c.keyPressed (juce::KeyPress (juce::KeyPress::endKey)); }, 164, 200 },
         { "envelope edit", 35, 10, [] (StsCont& c) { c.Action_Change (300, true); }, 127, 1 },
         { "menu choice", 17, 2, [] (StsCont& c) { c.valueMenuChosen (6); }, 5, 200 },
@@ -436,6 +438,84 @@ TEST_F (Control, EveryStyleAsDrawn)
 }
 
 //==============================================================================
+TEST_F (Control, DoubleClickGivesTheBasicProgramsValueAsOneSentUndoableGesture)
+{
+    const auto basic = BankFolder::basicProgram();
+    const int basicCutoff = basic[19];
+    auto knob = make (19, basicCutoff == 100 ? 40 : 100);   // LPF cutoff, host 21
+    EXPECT_EQ (knob->basicValue(), basicCutoff);
+    const auto stepsBefore = processor.getUndoHistory().getStack().undoable();
+
+    // The clicks of a double-click: press, release, press, then the double-click.
+    knob->pressAt ({ 38, 30 });
+    knob->releaseAt ({ 38, 30 });
+    knob->pressAt ({ 38, 30 });
+    ASSERT_TRUE (knob->resetToBasic());
+    knob->releaseAt ({ 38, 30 });
+
+    EXPECT_FALSE (knob->isDragging());
+    EXPECT_EQ (state.Program_Param_Get (19), basicCutoff);
+    EXPECT_FLOAT_EQ (hostValue (19), (float) basicCutoff / 164.0f);
+    EXPECT_EQ (host.begun, std::vector<int> { 21 });
+    EXPECT_TRUE (host.ended.empty());
+    knob->timerCallback();
+    EXPECT_EQ (host.ended, std::vector<int> { 21 });
+    EXPECT_EQ (processor.getUndoHistory().getStack().undoable(), stepsBefore + 1);
+
+    processor.getUndoHistory().undo();
+    EXPECT_EQ (state.Program_Param_Get (19), basicCutoff == 100 ? 40 : 100);
+}
+
+TEST_F (Control, DoubleClickResetsOnlyWhereAPressSetsNothing)
+{
+    // Every placed parameter: the styles that reset take the record's byte.
+    for (int p = 0; p < ObjProgramClass::numEditParams; ++p)
+    {
+        StsCont c (processor, resources);
+        c.InitializeMe (p);
+        const int before = c.getValue();
+        const bool resets = c.resetToBasic();
+        EXPECT_EQ (resets, ControlGestures::resetsOnDoubleClick (c.getStyle())) << "parameter " << p << " style " << c.getStyle();
+        if (resets)
+            EXPECT_EQ (c.getValue(), ControlGestures::clampValue (BankFolder::basicValue (p), c.getRange())) << p;
+        else
+            EXPECT_EQ (c.getValue(), before) << p;
+    }
+
+    // A parameter past the program record has no basic value.
+    StsCont programNumber (processor, resources);
+    programNumber.InitializeMe (ObjProgramClass::programNoParam);
+    EXPECT_EQ (programNumber.basicValue(), -1);
+    EXPECT_FALSE (programNumber.resetToBasic());
+}
+
+TEST_F (Control, ShiftDuringADragMovesAQuarterAsFastFromWhereTheValueIs)
+{
+    auto knob = make (19, 50);
+    knob->pressAt ({ 40, 40 });
+    knob->dragTo ({ 40, 25 });          // 15 up: +10
+    EXPECT_EQ (knob->getValue(), 60);
+    knob->dragTo ({ 40, 25 }, true);    // Shift pressed: no jump
+    EXPECT_EQ (knob->getValue(), 60);
+    knob->dragTo ({ 40, 13 }, true);    // 12 up at 6 pixels a step: +2
+    EXPECT_EQ (knob->getValue(), 62);
+    knob->dragTo ({ 40, 13 });          // Shift let go: no jump
+    EXPECT_EQ (knob->getValue(), 62);
+    knob->dragTo ({ 40, 10 });          // 3 up at 1.5: +2
+    EXPECT_EQ (knob->getValue(), 64);
+    knob->releaseAt ({ 40, 10 });
+}
+
+TEST_F (Control, WheelNotchesAreWideOnAWideRangeAndSingleWithShift)
+{
+    auto knob = make (19, 50);   // 0-164: 3 a notch
+    knob->wheelStep (0.1f);
+    EXPECT_EQ (state.Program_Param_Get (19), 53);
+    knob->wheelStep (-0.1f, true);
+    EXPECT_EQ (state.Program_Param_Get (19), 52);
+    knob->timerCallback();
+}
+
 TEST (DetachedControl, ReportsEachGestureWithItsCodeAndStoresNothing)
 {
     StsResor resources;
@@ -504,4 +584,20 @@ TEST (DetachedControl, ReportsEachGestureWithItsCodeAndStoresNothing)
     empty.dragTo ({ 90, 0 });
     EXPECT_EQ (empty.getValue(), 3);
     EXPECT_EQ (owner.reports.size(), before + 1);   // the drag began; it changes nothing
+}
+
+TEST_F (Control, TooltipsNameTheValueAndWhatTheGesturesDo)
+{
+    auto knob = make (19, 70);
+    const auto basicText = ObjProgramClass::ParamCaption (knob->getKind(), knob->basicValue());
+    EXPECT_EQ (knob->getTooltip(), "LOW PASS FILTER CUTOFF: 70\nShift-drag or Shift-wheel: fine steps"
+                                   "\nDouble-click: basic program's value (" + basicText + ")");
+    knob->Set_Value (71, false);
+    EXPECT_TRUE (knob->getTooltip().startsWith ("LOW PASS FILTER CUTOFF: 71\n"));
+
+    // A switch neither drags nor resets.
+    auto toggle = make (12, 0);
+    EXPECT_FALSE (toggle->getTooltip().contains ("Double-click"));
+    EXPECT_FALSE (toggle->getTooltip().contains ("Shift"));
+    EXPECT_TRUE (toggle->getTooltip().startsWith (toggle->getAccessibleTitle()));
 }

@@ -198,13 +198,19 @@ TEST_F (WindowMenus, AppBarMenusFileEditSendAndView)
                            [&] { main().getLibrarian().CopyProgramFromBank (1, 7); });
     everyItemDoesSomething ("SEND", [&] { appButton (701).click(); });
 
-    // VIEW switches to the style chosen; choosing the style shown keeps it.
+    // VIEW ticks the style shown and switches to the style chosen; choosing
+    // the style shown keeps it.
     for (const int item : { 1, 2, 2, 1 })
     {
         log.shown.clear();
+        const bool horizontal = state.is_HOR();
         appButton (808).click();
         ASSERT_EQ (log.shown.size(), 1u);
-        EXPECT_EQ (log.shown.back(), MainComp::viewMenu());
+        const auto& shown = log.shown.back();
+        EXPECT_EQ (shown, MainComp::viewMenu (horizontal));
+        ASSERT_EQ (shown.size(), 2u);
+        EXPECT_EQ (shown[0].ticked, horizontal);
+        EXPECT_EQ (shown[1].ticked, ! horizontal);
         auto chosen = std::move (log.pending);
         chosen (item);
         pump();

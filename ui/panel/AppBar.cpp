@@ -1,12 +1,16 @@
 #include "ui/panel/AppBar.h"
 
 #include "state/MidiCntrState.h"
+#include "ui/panel/ControlTips.h"
 
 AppBar::AppBar (int height, MidiCntrState& controllerState)
     : state (controllerState), barHeight (height)
 {
     for (const auto& c : commands)
+    {
         buttons.push_back (std::make_unique<Button> (c.caption, c.command, 0));
+        buttons.back()->setTooltip (ControlTips::command (c.command));
+    }
     buttons.push_back (std::make_unique<Button> ("UNDO", undoCommand, 0));
     buttons.push_back (std::make_unique<Button> ("REDO", redoCommand, 0));
     buttons.push_back (std::make_unique<Button> ("COMPARE", compareCommand, 1));

@@ -45,19 +45,45 @@ int sliderDrag (int y, Range range)
     return clampValue (range.maximum - (y - 15) * step, range);
 }
 
-int dragValue (int style, int startValue, int dx, int dy, int y, Range range, double finePixelsPerStep)
+int dragValue (int style, int startValue, int dx, int dy, int y, Range range, double finePixelsPerStep, bool fine)
 {
-    return style == 4 ? sliderDrag (y, range) : knobDrag (startValue, dx, dy, range, finePixelsPerStep);
+    if (style == 4)
+    {
+        if (! fine)
+            return sliderDrag (y, range);
+
+        const double step = (double) std::max (1, (range.maximum - range.minimum) / 61);
+        return clampValue ((int) ((double) startValue - (double) dy * step / fineDragFactor), range);
+    }
+
+    if (! fine)
+        return knobDrag (startValue, dx, dy, range, finePixelsPerStep);
+
+    const double pixelsPerStep = (range.maximum < 15 ? 15.0 : finePixelsPerStep) * fineDragFactor;
+    return clampValue ((int) ((double) startValue + (double) (dx - dy) / pixelsPerStep), range);
 }
 
-int wheel (int current, float deltaY, Range range)
+int wheelStepSize (Range range, bool single)
 {
+    if (single || range.empty())
+        return 1;
+    return std::max (1, (int) std::lround ((double) (range.maximum - range.minimum) / 60.0));
+}
+
+int wheel (int current, float deltaY, Range range, bool single)
+{
+    const int step = wheelStepSize (range, single);
     if (deltaY > 0.0f)
-        return clampValue (current + 1, range);
+        return clampValue (current + step, range);
     if (deltaY < 0.0f)
-        return clampValue (current - 1, range);
+        return clampValue (current - step, range);
 
     return clampValue (current, range);
+}
+
+bool resetsOnDoubleClick (int style)
+{
+    return style == 3 || style == 4 || style == 9;
 }
 
 int stripRows (int parameter)

@@ -60,12 +60,29 @@ namespace ControlGestures
     // Slider drag (style 4): maximum - (y - 15) * step, step = (max - min) / 61.
     int sliderDrag (int y, Range range);
 
-    // The value a drag gives: a slider (style 4) follows the pointer's y, every
-    // other style the movement (dx, dy) from the press as a knob.
-    int dragValue (int style, int startValue, int dx, int dy, int y, Range range, double finePixelsPerStep = 1.5);
+    // A fine drag (Shift held) moves at a quarter of the speed.
+    constexpr double fineDragFactor = 4.0;
 
-    // Wheel: +1 for a positive delta, -1 for a negative one.
-    int wheel (int current, float deltaY, Range range);
+    // The value a drag gives: a slider (style 4) follows the pointer's y, every
+    // other style the movement (dx, dy) from the press as a knob. A fine drag
+    // moves a quarter as far for the same movement; a slider then moves from
+    // startValue by dy (it cannot follow the pointer at a quarter of its speed).
+    // The caller restarts the drag (new start value and position) when Shift
+    // changes, so the value never jumps.
+    int dragValue (int style, int startValue, int dx, int dy, int y, Range range,
+                   double finePixelsPerStep = 1.5, bool fine = false);
+
+    // A wheel notch moves about 1/60 of the range (at least one step), so a
+    // wide range is crossed in as many notches as a narrow one; single (Shift
+    // held) moves one step.
+    int wheelStepSize (Range range, bool single);
+    // Wheel: up for a positive delta, down for a negative one, by wheelStepSize.
+    int wheel (int current, float deltaY, Range range, bool single = false);
+
+    // Double-click resets to the basic program's value; only the styles whose
+    // press sets no value (knob, slider, free drag), so the clicks of the
+    // double-click change nothing before the reset.
+    bool resetsOnDoubleClick (int style);
 
     // Strip (style 304): rows 4 for parameter 15, 3 for 90, 2 for 85, else 5.
     int stripRows (int parameter);

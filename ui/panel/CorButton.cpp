@@ -1,5 +1,7 @@
 #include "ui/panel/CorButton.h"
 
+#include "ui/panel/ControlTips.h"
+
 #include "ui/panel/Pictures.h"
 #include "ui/panel/VantorFonts.h"
 
@@ -138,4 +140,9 @@ void CorButton::mouseDrag (const juce::MouseEvent& e)
 void CorButton::mouseUp (const juce::MouseEvent& e)
 {
     releaseBy (e.getScreenY() - e.getMouseDownScreenY());
+}
+
+juce::String CorButton::getTooltip()
+{
+    return ControlTips::cornerHandle() + " (" + getPercentText() + ")";
 }

@@ -36,9 +36,12 @@ private:
 // panel's scale as a percentage and proposes panel heights to its owner, which
 // reads `mode` and `proposedHeight` after each report.
 class CorButton : public juce::Component,
-                  public juce::ChangeBroadcaster
+                  public juce::ChangeBroadcaster,
+                  public juce::TooltipClient
 {
 public:
+    juce::String getTooltip() override;
+
     static constexpr int designWidth = 52;
     static constexpr int designHeight = 14;
 

@@ -1,5 +1,8 @@
 #include "ui/panel/StsCont.h"
 
+#include "model/BankFolder.h"
+#include "ui/panel/ControlTips.h"
+
 #include "plugin/PluginProcessor.h"
 #include "ui/panel/StsResor.h"
 #include "ui/panel/VantorLookAndFeel.h"
@@ -390,6 +393,7 @@ void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey
 
         case PressKind::startDrag:
             dragging = true;
+            dragFine = false;
             dragStartValue = getValue();
             Gesture_ON();
             break;
@@ -404,13 +408,20 @@ void StsCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey
     }
 }
 
-void StsCont::dragTo (juce::Point<int> position)
+void StsCont::dragTo (juce::Point<int> position, bool fine)
 {
     if (! dragging || scale < ControlGestures::flashThreshold || refusesEdits())
         return;
 
+    if (fine != dragFine)
+    {
+        dragFine = fine;
+        dragStartValue = getValue();
+        pressPosition = position;
+    }
+
     const int v = ControlGestures::dragValue (style, dragStartValue, position.x - pressPosition.x,
-                                              position.y - pressPosition.y, position.y, getRange());
+                                              position.y - pressPosition.y, position.y, getRange(), 1.5, fine);
 
     if (v == getValue())
         return;
@@ -439,12 +450,42 @@ void StsCont::releaseAt (juce::Point<int> position, bool rightButton, bool ctrlK
     startGestureEnd (ControlGestures::gestureEndAfterRelease);
 }
 
-void StsCont::wheelStep (float deltaY)
+void StsCont::wheelStep (float deltaY, bool single)
 {
     if (style == hiddenStyle || parameter < 0 || deltaY == 0.0f || refusesEdits())
         return;
 
-    gestureValue (ControlGestures::wheel (getValue(), deltaY, getRange()), 1, ControlGestures::gestureEndAfterWheel);
+    gestureValue (ControlGestures::wheel (getValue(), deltaY, getRange(), single), 1, ControlGestures::gestureEndAfterWheel);
+}
+
+int StsCont::basicValue() const
+{
+    if (parameter < 0 || parameter >= ObjProgramClass::numEditParams)
+        return -1;
+    const int v = BankFolder::basicValue (parameter);
+    return v < 0 ? -1 : ControlGestures::clampValue (v, getRange());
+}
+
+juce::String StsCont::getTooltip()
+{
+    if (style == hiddenStyle || parameter < 0)
+        return {};
+    const int basic = ControlGestures::resetsOnDoubleClick (style) ? basicValue() : -1;
+    const bool drags = style == 3 || style == 4 || style == 9;
+    return ControlTips::control (getAccessibleTitle(), valueText, drags,
+                                 basic < 0 ? juce::String() : ObjProgramClass::ParamCaption (kind, basic));
+}
+
+bool StsCont::resetToBasic()
+{
+    const int v = basicValue();
+    if (v < 0 || ! ControlGestures::resetsOnDoubleClick (style) || refusesEdits())
+        return false;
+
+    // The press of the second click may have opened a drag: it ends here.
+    dragging = false;
+    gestureValue (v, 1, ControlGestures::gestureEndAfterRelease);
+    return true;
 }
 
 void StsCont::mouseDown (const juce::MouseEvent& e)
@@ -454,7 +495,13 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
 
 void StsCont::mouseDrag (const juce::MouseEvent& e)
 {
-    dragTo (e.getPosition());
+    dragTo (e.getPosition(), e.mods.isShiftDown());
+}
+
+void StsCont::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! e.mods.isRightButtonDown() && ! e.mods.isCtrlDown() && scale >= ControlGestures::flashThreshold)
+        resetToBasic();
 }
 
 void StsCont::mouseUp (const juce::MouseEvent& e)
@@ -464,6 +511,14 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
 
 void StsCont::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    // Some systems turn a Shift-wheel into a sideways scroll: with Shift it is
+    // still this control's single step.
+    if (wheel.deltaY == 0.0f && e.mods.isShiftDown() && wheel.deltaX != 0.0f)
+    {
+        wheelStep (wheel.isReversed ? wheel.deltaX : -wheel.deltaX, true);
+        return;
+    }
+
     // A sideways scroll belongs to the panel.
     if (wheel.deltaY == 0.0f)
     {
@@ -471,7 +526,7 @@ void StsCont::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
         return;
     }
 
-    wheelStep (wheel.isReversed ? -wheel.deltaY : wheel.deltaY);
+    wheelStep (wheel.isReversed ? -wheel.deltaY : wheel.deltaY, e.mods.isShiftDown());
 }
 
 //==============================================================================

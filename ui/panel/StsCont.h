@@ -26,9 +26,13 @@ class StsResor;
 // for a value change (codes 1, 64, 65).
 class StsCont : public juce::Component,
                 public juce::ChangeBroadcaster,
-                public juce::Timer
+                public juce::Timer,
+                public juce::TooltipClient
 {
 public:
+    // Name, value and what its gestures do.
+    juce::String getTooltip() override;
+
     StsCont (VantorAudioProcessor& processor, StsResor& resources);
     ~StsCont() override;
 
@@ -95,6 +99,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
@@ -103,9 +108,18 @@ public:
     // Press / drag / release at a position relative to the control, as the
     // mouse handlers apply them (tests call these without synthesising events).
     void pressAt (juce::Point<int> position, bool rightButton = false, bool ctrlKey = false);
-    void dragTo (juce::Point<int> position);
+    // fine: Shift held (a quarter of the speed); a change of it restarts the
+    // drag from where it is, so the value never jumps.
+    void dragTo (juce::Point<int> position, bool fine = false);
     void releaseAt (juce::Point<int> position, bool rightButton = false, bool ctrlKey = false);
-    void wheelStep (float deltaY);
+    // single: Shift held (one step a notch, else about 1/60 of the range).
+    void wheelStep (float deltaY, bool single = false);
+    // The basic program's value of the parameter; -1 for one the program
+    // record does not hold.
+    int basicValue() const;
+    // Double-click: the basic program's value, as one gesture (sent, one undo
+    // step); false when the style or parameter has none, or edits are refused.
+    bool resetToBasic();
 
     int actionCode = 0;     // 1 / 64 / 65 value, 99 menu, 100 flash request
     int knobRing = 0;       // 0 blank, 1 minus-zero-plus, 2 shapes (set by the section)
@@ -159,6 +173,7 @@ private:
     bool menuPending = false;
     juce::Point<int> pressPosition;
     int dragStartValue = 0;
+    bool dragFine = false;
     bool repaintPending = false;
     bool gestureOpen = false;
     int repaintRequests = 0;

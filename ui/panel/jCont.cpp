@@ -94,6 +94,7 @@ void jCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
 
         case PressKind::startDrag:
             dragging = true;
+            dragFine = false;
             dragStartValue = value;
             report (67);
             return;
@@ -108,14 +109,21 @@ void jCont::pressAt (juce::Point<int> position, bool rightButton, bool ctrlKey)
     }
 }
 
-void jCont::dragTo (juce::Point<int> position)
+void jCont::dragTo (juce::Point<int> position, bool fine)
 {
     if (! dragging || scale < ControlGestures::flashThreshold)
         return;
 
+    if (fine != dragFine)
+    {
+        dragFine = fine;
+        dragStartValue = value;
+        pressPosition = position;
+    }
+
     // One pixel per knob step here (StsCont's knobs take 1.5).
     const int v = ControlGestures::dragValue (style, dragStartValue, position.x - pressPosition.x,
-                                              position.y - pressPosition.y, position.y, getRange(), 1.0);
+                                              position.y - pressPosition.y, position.y, getRange(), 1.0, fine);
 
     if (v == value)
         return;
@@ -136,7 +144,7 @@ void jCont::mouseDown (const juce::MouseEvent& e)
 
 void jCont::mouseDrag (const juce::MouseEvent& e)
 {
-    dragTo (e.getPosition());
+    dragTo (e.getPosition(), e.mods.isShiftDown());
 }
 
 void jCont::mouseUp (const juce::MouseEvent& e)

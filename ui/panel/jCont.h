@@ -46,7 +46,9 @@ public:
 
     // The mouse handlers' work, callable by tests.
     void pressAt (juce::Point<int> position, bool rightButton = false, bool ctrlKey = false);
-    void dragTo (juce::Point<int> position);
+    // fine: Shift held, a quarter of the speed (restarted from where it is
+    // when Shift changes).
+    void dragTo (juce::Point<int> position, bool fine = false);
     void releaseAt (juce::Point<int> position);
 
 private:
@@ -65,6 +67,7 @@ private:
     int knobFrame = 0;
     bool dragging = false;
     int dragStartValue = 0;
+    bool dragFine = false;
     juce::Point<int> pressPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (jCont)

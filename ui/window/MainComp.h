@@ -84,7 +84,8 @@ public:
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();
-    static LibrarianMenu viewMenu();
+    // The two styles, the one shown ticked.
+    static LibrarianMenu viewMenu (bool horizontal);
     // Where the window's menus and file dialogs appear: the real popups and
     // dialogs unless given (tests give presenters that answer). Replaces the
     // librarian, so its copy buffer starts empty.

@@ -275,15 +275,15 @@ void MainComp::storeGeometry()
 }
 
 //==============================================================================
-LibrarianMenu MainComp::viewMenu()
+LibrarianMenu MainComp::viewMenu (bool horizontal)
 {
-    return { { 1, "Horizontal Editing Panel" }, { 2, "Vertical Editing Panel" } };
+    return { { 1, "Horizontal Editing Panel", horizontal }, { 2, "Vertical Editing Panel", ! horizontal } };
 }
 
 void MainComp::showViewMenu()
 {
     juce::Component* target = panel != nullptr ? panel->getAppBar().getButton (808) : nullptr;
-    viewMenuPresenter->show (viewMenu(), target, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    viewMenuPresenter->show (viewMenu (controllerState.is_HOR()), target, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
     {
         if (safe != nullptr)
             safe->viewStyleChosen (item);

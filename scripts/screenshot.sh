@@ -11,44 +11,18 @@ build="$(cd "${1:-$root/build}" && pwd)"
 style="${2:-horizontal}"
 out="${3:-$root/docs/screenshot.png}"
 reference="${4:-}"
-app="$build/VantorPlugin_artefacts/Release/Standalone/Prophet 6 Vantor"
-[ -x "$app" ] || { echo "no standalone application in $build (build VantorPlugin_Standalone)" >&2; exit 1; }
 
 source "$root/tests/xvfb/xserver.sh"
 source "$root/tests/xvfb/shots.sh"
+source "$root/tests/xvfb/standalone.sh"
 start_xvfb
-
-# A home of its own with settings that choose the style; read from a file,
-# so the window opens without the device scan. The panel and the keyboard
-# at their design size on the 2560 x 1440 screen.
-home="$(mktemp -d)"
-mkdir -p "$home/VantorSettings"
-python3 - "$home/VantorSettings/p6plugst.dat" "$style" <<'PY'
-import sys
-settings = bytearray(400)
-settings[1] = 255                      # no output port
-settings[6] = 1                        # MIDI channel 1
-settings[210] = 1 if sys.argv[2] == "horizontal" else 0
-open(sys.argv[1], "wb").write(settings)
-PY
-
-HOME="$home" "$app" > /dev/null 2>&1 &
-app_pid=$!
-trap 'kill "$app_pid" 2> /dev/null || true; kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home"' EXIT
-
-window=""
-for _ in $(seq 1 600); do
-    window="$(xdotool search --name "Prophet 6 Vantor" 2> /dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2> /dev/null || { echo "the standalone application ended" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the standalone window did not appear within 60 s" >&2; exit 1; }
+# The panel and the keyboard at their design size on the 2560 x 1440 screen.
+start_standalone "$build" "$style"
 
 mkdir -p "$(dirname "$out")"
 capture="$(mktemp --suffix .png)"
 previous="$(mktemp --suffix .png)"
-trap 'kill "$app_pid" 2> /dev/null || true; kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home" "$capture" "$previous"' EXIT
+standalone_cleanup+=("$capture" "$previous")
 
 # The about panel stays 2 s: nothing before that counts.
 started=$SECONDS

@@ -8,36 +8,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?build directory}" && pwd)"
 out="${2:-$build/snapshots}"
-app="$build/VantorPlugin_artefacts/Release/Standalone/Prophet 6 Vantor"
-[ -x "$app" ] || { echo "no standalone application in $build" >&2; exit 1; }
 mkdir -p "$out"
 
 source "$root/tests/xvfb/xserver.sh"
+source "$root/tests/xvfb/standalone.sh"
 start_xvfb
-
-home="$(mktemp -d)"
-mkdir -p "$home/VantorSettings"
-python3 - "$home/VantorSettings/p6plugst.dat" <<'PY'
-import sys
-settings = bytearray(400)
-settings[1] = 255                      # no output port
-settings[6] = 1                        # MIDI channel 1
-settings[210] = 1                      # horizontal style
-open(sys.argv[1], "wb").write(settings)
-PY
-
-HOME="$home" "$app" > /dev/null 2>&1 &
-app_pid=$!
-trap 'kill "$app_pid" 2> /dev/null || true; kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home"' EXIT
-
-window=""
-for _ in $(seq 1 600); do
-    window="$(xdotool search --name "Prophet 6 Vantor" 2> /dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2> /dev/null || { echo "the standalone application ended" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the standalone window did not appear within 60 s" >&2; exit 1; }
+start_standalone "$build" horizontal
 
 # The picture of the window once it stands still (two equal captures in a
 # row), at most 20 s.

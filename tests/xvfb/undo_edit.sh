@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# NOT YET RUN BY run.sh: on Xvfb the drag (and the wheel) never change the
-# knob although a click on BANKS works; see the branch report.
+# NOT YET RUN BY run.sh: the drag now changes the knob (164 -> 137), but the
+# Ctrl+Z sent with xdotool does not bring it back yet; see the branch report.
 # The standalone application driven as a person would: a drag on the low pass
 # filter's CUTOFF knob changes it, Ctrl+Z puts it back. Judged by the knob's
 # part of the window's screenshots: the drag must change it, the undo must
@@ -9,38 +9,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?build directory}" && pwd)"
-app="$build/VantorPlugin_artefacts/Release/Standalone/Prophet 6 Vantor"
-[ -x "$app" ] || { echo "no standalone application in $build (build VantorPlugin_Standalone)" >&2; exit 1; }
 
 source "$root/tests/xvfb/xserver.sh"
+source "$root/tests/xvfb/standalone.sh"
 start_xvfb
-
 # The vertical style: its panel is drawn at scale 1, so the knob's place in
-# the window is the design's. No output port, so nothing waits for an answer.
-home="$(mktemp -d)"
+# the window is the design's.
+start_standalone "$build" vertical
 work="$(mktemp -d)"
-mkdir -p "$home/VantorSettings"
-python3 - "$home/VantorSettings/p6plugst.dat" <<'PY'
-import sys
-settings = bytearray(400)
-settings[1] = 255
-settings[6] = 1
-settings[210] = 0
-open(sys.argv[1], "wb").write(settings)
-PY
-
-HOME="$home" "$app" > /dev/null 2>&1 &
-app_pid=$!
-trap 'kill "$app_pid" 2> /dev/null || true; kill "$XVFB_PID" 2> /dev/null || true; rm -rf "$home" "$work"' EXIT
-
-window=""
-for _ in $(seq 1 600); do
-    window="$(xdotool search --name "Prophet 6 Vantor" 2> /dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2> /dev/null || { echo "the standalone application ended" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the standalone window did not appear within 60 s" >&2; exit 1; }
+standalone_cleanup+=("$work")
 
 # The knob (CUTOFF of LOW PASS FILTER) and its value text below it, in the
 # window (under the standalone's own title strip).
@@ -80,9 +57,11 @@ settled before
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + knob_x)) $((Y + knob_y))
 sleep 0.2
+# Downwards: the basic program's cutoff is at its maximum (164), where a
+# drag upwards (or a wheel step up) rightly changes nothing.
 xdotool mousedown 1
 for dy in $(seq 2 2 40); do
-    xdotool mousemove --sync $((X + knob_x)) $((Y + knob_y - dy))
+    xdotool mousemove --sync $((X + knob_x)) $((Y + knob_y + dy))
     sleep 0.02
 done
 xdotool mouseup 1
@@ -97,7 +76,7 @@ fi
 # The gesture ends shortly after the release; then Ctrl+Z.
 sleep 1
 xdotool windowfocus --sync "$window" 2> /dev/null || true
-xdotool key --window "$window" ctrl+z
+xdotool key --clearmodifiers ctrl+z
 settled undone before
 left="$(differing before undone)"
 if [ "${left%% *}" != 0 ]; then

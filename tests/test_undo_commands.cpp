@@ -21,6 +21,11 @@ TEST (UndoKeys, CommandOfEachKey)
         { 'Y', cmd | shift, 'Y', Command::none },
         { 'Z', cmd | juce::ModifierKeys::altModifier, 'z', Command::none },
         { 'X', cmd, 'x', Command::none },
+        // As X11 sends them: a lower-case key code and the control character.
+        { 'z', cmd, 0x1A, Command::undo },
+        { 'Z', cmd | shift, 0x1A, Command::redo },
+        { 'y', cmd, 0x19, Command::redo },
+        { 'x', cmd, 0x18, Command::none },
     };
     for (const auto& c : cases)
         EXPECT_EQ (UndoCommands::commandFor (juce::KeyPress (c.code, juce::ModifierKeys (c.mods), c.text)), c.expected)

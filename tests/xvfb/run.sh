@@ -4,7 +4,8 @@
 # edit styles against tests/snapshots/standalone_<style>.png (tolerance in
 # tests/xvfb/shots.sh), then the standalone driven with xdotool
 # (right_click_row.sh: a right-click on a bank row loads it;
-# menu_leaves_no_picture.sh: a menu choice leaves no picture of the menu). VANTOR_APPROVE=1
+# menu_leaves_no_picture.sh: a menu choice leaves no picture of the menu;
+# undo_edit.sh: a knob dragged, Ctrl+Z, the knob back). VANTOR_APPROVE=1
 # makes the new screenshots the references. With "asan" after the build
 # directory it runs only the hosted editors, those of the sanitizer build
 # (vantor_xvfb_tests_asan).
@@ -44,7 +45,7 @@ for style in horizontal vertical; do
         status=1
     fi
 done
-for script in right_click_row menu_leaves_no_picture; do
+for script in right_click_row menu_leaves_no_picture undo_edit; do
     bash "$root/tests/xvfb/$script.sh" "$build" "$out" || status=1
 done
 exit $status

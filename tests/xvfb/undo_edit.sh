@@ -1,6 +1,4 @@
 #!/usr/bin/env bash
-# NOT YET RUN BY run.sh: the drag now changes the knob (164 -> 137), but the
-# Ctrl+Z sent with xdotool does not bring it back yet; see the branch report.
 # The standalone application driven as a person would: a drag on the low pass
 # filter's CUTOFF knob changes it, Ctrl+Z puts it back. Judged by the knob's
 # part of the window's screenshots: the drag must change it, the undo must

@@ -85,6 +85,7 @@ void MainComp::Clean_Up()
     if (cleanedUp)
         return;
     cleanedUp = true;
+    topLevelKeys.detach();
 
     // Waits for a call in progress on another thread: none comes after this.
     controllerState.removeListener (this);

@@ -4,6 +4,7 @@
 #include "ui/window/MainCompChildren.h"
 #include "ui/window/UpdateWordDecoding.h"
 #include "ui/window/WindowSizing.h"
+#include "ui/window/TopLevelKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -148,6 +149,8 @@ public:
     bool isImportProgressShown() const { return importing && progressBar != nullptr; }
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on macOS) wherever the focus is in the window.
     bool keyPressed (const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
+    const TopLevelKeys& getTopLevelKeys() const { return topLevelKeys; }
     Librarian& getLibrarian() { return *librarian; }
 
     // The app bar's UNDO, REDO and COMPARE, the LCD's mark and COMPARE and the
@@ -224,6 +227,7 @@ private:
     bool aboutShown = false;
     juce::String aboutText;
     std::unique_ptr<Librarian> librarian;
+    TopLevelKeys topLevelKeys { *this, [this] (const juce::KeyPress& k) { return ! cleanedUp && keyPressed (k); } };
     std::unique_ptr<LibrarianMenuPresenter> viewMenuPresenter = std::make_unique<PopupMenuPresenter>();
 
     juce::String statusCaption { StatusCaption::offline };

@@ -20,6 +20,12 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+void MainComp::parentHierarchyChanged()
+{
+    // The undo keys also while no control has the focus.
+    topLevelKeys.attach();
+}
+
 void MainComp::refreshHistoryView()
 {
     if (panel == nullptr || cleanedUp)

@@ -10,11 +10,16 @@ UndoCommands::Command UndoCommands::commandFor (const juce::KeyPress& key)
     if (! mods.isCommandDown() || mods.isAltDown())
         return Command::none;
 
-    const auto c = juce::CharacterFunctions::toLowerCase (key.getTextCharacter() != 0 ? key.getTextCharacter()
-                                                                                      : (juce::juce_wchar) key.getKeyCode());
-    if (c == 'z' || key.getKeyCode() == 'Z')
+    // With Ctrl held X11 gives the control character (0x1A for Z) as the
+    // text and the letter, in either case, as the key code.
+    const auto is = [&key] (juce::juce_wchar letter)
+    {
+        return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode()) == letter
+            || juce::CharacterFunctions::toLowerCase (key.getTextCharacter()) == letter;
+    };
+    if (is ('z'))
         return mods.isShiftDown() ? Command::redo : Command::undo;
-    if ((c == 'y' || key.getKeyCode() == 'Y') && ! mods.isShiftDown())
+    if (is ('y') && ! mods.isShiftDown())
         return Command::redo;
     return Command::none;
 }

@@ -411,7 +411,8 @@ TEST_F (Window, EverySizeKeepsPanelBarsHandleAndKeyboardInside)
 
         if (! c.horizontal)
         {
-            const bool rowsFit = panel->getHeight() >= state.TBar_Height() + 700;
+            const bool sideways = c.width < 1113 + 14;
+            const bool rowsFit = panel->getHeight() >= state.TBar_Height() + 700 + (sideways ? 14 : 0);
             EXPECT_EQ (panel->getVerticalBar().isVisible(), ! rowsFit) << what;
             EXPECT_EQ (panel->getHorizontalBar().isVisible(), c.width < 1113 + 14) << what;
             if (panel->getHorizontalBar().isVisible())
@@ -464,12 +465,14 @@ TEST_F (Window, EverySizeLetsTheBarsBringEveryControlIntoView)
         if (hbar.isVisible() || c.horizontal)
             seen.setBottom (juce::jmin (hbar.isVisible() ? hbar.getY() : seen.getBottom(), panel->getCorner().getY()));
 
-        const auto topRowBottom = c.horizontal ? seen.getY() : panel->getSection (17)->getBottom();
         struct Reach { bool across = false, down = false; };
         std::map<const StsCont*, Reach> reach;
         std::map<const StsCont*, juce::String> names;
         auto visit = [&] (bool across)
         {
+            const auto* topRow = panel->getSection (17);
+            const auto topRowBottom = c.horizontal || ! topRow->isVisible() ? seen.getY()
+                                                                            : juce::jmax (seen.getY(), topRow->getBottom());
             for (int s = 0; s < EditorPanel::numSections; ++s)
             {
                 const auto* section = panel->getSection (s);

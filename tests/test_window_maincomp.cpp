@@ -16,11 +16,13 @@
 #include "ui/window/BankComp.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panel/LCD_Comp.h"
+#include "ui/panel/PanelLayoutLogic.h"
 #include "ui/panel/StsBut.h"
 #include "ui/window/WriteSnd.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -409,7 +411,8 @@ TEST_F (Window, EverySizeKeepsPanelBarsHandleAndKeyboardInside)
 
         if (! c.horizontal)
         {
-            const bool rowsFit = panel->getHeight() >= state.TBar_Height() + 700;
+            const bool sideways = c.width < 1113 + 14;
+            const bool rowsFit = panel->getHeight() >= state.TBar_Height() + 700 + (sideways ? 14 : 0);
             EXPECT_EQ (panel->getVerticalBar().isVisible(), ! rowsFit) << what;
             EXPECT_EQ (panel->getHorizontalBar().isVisible(), c.width < 1113 + 14) << what;
             if (panel->getHorizontalBar().isVisible())
@@ -426,6 +429,93 @@ TEST_F (Window, EverySizeKeepsPanelBarsHandleAndKeyboardInside)
         {
             EXPECT_EQ (editor->getHeight(), juce::jlimit (298, 672, panel->getHeight() + keys->getHeight()))
                 << "a horizontal window follows its panel: " << what;
+        }
+    }
+}
+
+// Whatever the window's size, the panel's scroll bars bring every control
+// fully into the part of the panel one sees: below the title bar, clear of
+// the bars and the handle, and in the vertical style clear of the top row
+// that stays put. Sideways and up-down placement are independent, so each
+// axis is searched on its own bar.
+TEST_F (Window, EverySizeLetsTheBarsBringEveryControlIntoView)
+{
+    struct Case { bool horizontal; int width, height; };
+    const Case cases[] = {
+        { false, 454, 298 }, { false, 600, 400 }, { false, 1190, 500 }, { false, 1190, 298 }, { false, 800, 350 },
+        { false, 1190, 902 }, { false, 1000, 902 }, { true, 454, 298 }, { true, 600, 400 }, { true, 1190, 500 }, { true, 2426, 672 },
+    };
+    state.settingsInitialised = false;
+    for (const auto& c : cases)
+    {
+        state.set_EditStyle (c.horizontal ? 1 : 0);
+        auto editor = open();
+        editor->setSize (c.width, c.height);
+        pump();
+        auto* panel = editor->getMainComp().getPanel();
+        ASSERT_NE (panel, nullptr);
+        const auto what = juce::String (c.horizontal ? "horizontal " : "vertical ") + juce::String (c.width) + " x "
+                        + juce::String (c.height) + ", panel " + panel->getBounds().toString();
+
+        auto& hbar = panel->getHorizontalBar();
+        auto& vbar = panel->getVerticalBar();
+        auto seen = panel->getLocalBounds().withTrimmedTop (state.TBar_Height());
+        if (! c.horizontal && vbar.isVisible())
+            seen.setRight (vbar.getX());
+        if (hbar.isVisible() || c.horizontal)
+            seen.setBottom (juce::jmin (hbar.isVisible() ? hbar.getY() : seen.getBottom(), panel->getCorner().getY()));
+
+        struct Reach { bool across = false, down = false; };
+        std::map<const StsCont*, Reach> reach;
+        std::map<const StsCont*, juce::String> names;
+        auto visit = [&] (bool across)
+        {
+            const auto* topRow = panel->getSection (17);
+            const auto topRowBottom = c.horizontal || ! topRow->isVisible() ? seen.getY()
+                                                                            : juce::jmax (seen.getY(), topRow->getBottom());
+            for (int s = 0; s < EditorPanel::numSections; ++s)
+            {
+                const auto* section = panel->getSection (s);
+                const auto design = ObjProgramClass::sectionRectOf (s, c.horizontal);
+                if (design.left < 0 || design.width <= 0)
+                    continue;   // not part of this style's panel
+                const bool staysPut = ! c.horizontal && PanelLayout::isVerticalTopRow (s);
+                for (const auto& control : section->getControls())
+                {
+                    if (! control->isVisible())
+                        continue;   // a knob shown only in place of another
+                    const auto b = control->getBounds() + section->getPosition();
+                    names[control.get()] = "section " + juce::String (s) + " parameter "
+                                         + juce::String (control->getParameter()) + " " + b.toString();
+                    auto& r = reach[control.get()];
+                    if (across)
+                        r.across = r.across || (section->isVisible() && b.getX() >= seen.getX() && b.getRight() <= seen.getRight());
+                    else
+                        r.down = r.down || (b.getY() >= (staysPut ? seen.getY() : topRowBottom) && b.getBottom() <= seen.getBottom());
+                }
+            }
+        };
+        const int hmax = hbar.isVisible() ? hbar.getMaximum() : 0;
+        for (int p = 0; p <= hmax; p = p == hmax ? p + 1 : juce::jmin (hmax, p + 4))
+        {
+            if (hbar.isVisible())
+                hbar.SetPosition (p);
+            visit (true);
+        }
+        if (hbar.isVisible())
+            hbar.SetPosition (0);
+        const int vmax = ! c.horizontal && vbar.isVisible() ? (int) vbar.getMaximum() : 0;
+        for (int p = 0; p <= vmax; ++p)
+        {
+            if (vbar.isVisible())
+                vbar.SetPosition (p);
+            visit (false);
+        }
+        ASSERT_FALSE (reach.empty()) << what;
+        for (const auto& [control, r] : reach)
+        {
+            EXPECT_TRUE (r.across) << what << ": no sideways position shows " << names[control];
+            EXPECT_TRUE (r.down) << what << ": no up-down position shows " << names[control];
         }
     }
 }

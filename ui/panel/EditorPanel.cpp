@@ -204,20 +204,33 @@ void EditorPanel::Set_Scroll()
     if (horizontalBar->getPosition() != scrollOffset)
         SetGroup_Left (horizontalBar->getPosition());
 
-    if (! PanelLayout::verticalBarNeeded (h, titleBarHeight, scale))
+    const auto sidewaysBar = sideways > 0 ? PanelLayout::scrollBarThickness : 0;
+    const auto rowsHeight = h - titleBarHeight - sidewaysBar;
+    const auto wasPixelRows = pixelRows;
+    if (! PanelLayout::verticalBarNeeded (h, titleBarHeight, scale, sidewaysBar))
     {
+        pixelRows = false;
         verticalBar->setMaximum (0.0f);
         verticalBar->setVisible (false);
     }
     else
     {
-        verticalBar->setMaximum ((float) PanelLayout::numVerticalPages);
+        // Pages where they show every row; otherwise pixels, so that no row is
+        // left out or cut.
+        pixelRows = ! PanelLayout::verticalPagesShowEveryRow (rowsHeight);
+        if (pixelRows != wasPixelRows)
+            verticalBar->setMaximum (0.0f);   // the old position means nothing now
+        verticalBar->setMaximum ((float) (pixelRows ? PanelLayout::verticalPixelRange (rowsHeight)
+                                                    : PanelLayout::numVerticalPages));
+        verticalBar->setArrowStep (pixelRows ? PanelLayout::pixelArrowStep : 1);
+        verticalBar->setPageStep (pixelRows ? juce::jmax (1, rowsHeight - PanelLayout::rowHeight) : 1);
         verticalBar->setBounds (w - PanelLayout::scrollBarThickness, titleBarHeight,
                                 PanelLayout::scrollBarThickness, juce::jmax (0, h - titleBarHeight - 15));
         verticalBar->toFront (false);
         verticalBar->setVisible (h > titleBarHeight);
     }
-    if (verticalBar->getPosition() != page && PanelLayout::isPage (verticalBar->getPosition()))
+    if (pixelRows != wasPixelRows || (verticalBar->getPosition() != verticalArrangement()
+                                      && (pixelRows || PanelLayout::isPage (verticalBar->getPosition()))))
         ArrangeMe (verticalBar->getPosition());
 }
 
@@ -226,6 +239,8 @@ void EditorPanel::ArrangeMe (int value)
 {
     if (horizontal)
         SetGroup_Left (value);
+    else if (pixelRows)
+        scrollRowsTo (value);
     else
         SetGroup_Top (value);
 }
@@ -244,7 +259,9 @@ void EditorPanel::ArrangeByGroup (int n)
     }
     else
     {
-        const auto target = PanelLayout::pageForTop (state.groupTop[(size_t) n]);
+        const auto target = pixelRows ? juce::jlimit (0, juce::jmax (0, (int) verticalBar->getMaximum()),
+                                                      state.groupTop[(size_t) n] - PanelLayout::rowHeight)
+                                      : PanelLayout::pageForTop (state.groupTop[(size_t) n]);
         if (verticalBar->isVisible() && verticalBar->getPosition() != target)
             verticalBar->SetPosition (target);
         else
@@ -267,7 +284,7 @@ void EditorPanel::SetGroup_Left (int offset)
     if (! horizontal)
     {
         // Sideways in the vertical style: every row and the LCD over the top one.
-        lcd->setTopLeftPosition (lcdPosition.x - scrollOffset, lcdPosition.y);
+        placeLCD();
         placeSections();
         refreshGraphics();
         repaint();
@@ -286,12 +303,42 @@ void EditorPanel::SetGroup_Top (int newPage)
     if (PanelLayout::isPage (newPage))
     {
         page = newPage;
+        rowOffset = 0;
+        placeLCD();
         for (int i = 0; i < numSections; ++i)
-            state.groupOffset[(size_t) i] = PanelLayout::pagedTop (i, state.groupTop[(size_t) i], page);
+            state.groupOffset[(size_t) i] = verticalTopOf (i);
         placeSections();
     }
     refreshGraphics();
     repaint();
+}
+
+void EditorPanel::scrollRowsTo (int offset)
+{
+    buildBackground();
+    rowOffset = juce::jmax (0, offset);
+    page = 0;
+    for (int i = 0; i < numSections; ++i)
+        state.groupOffset[(size_t) i] = verticalTopOf (i);
+    placeSections();
+    placeLCD();
+    refreshGraphics();
+    repaint();
+}
+
+void EditorPanel::placeLCD()
+{
+    // The LCD sits over the top row and moves with it; it never covers the app bar.
+    const auto y = lcdPosition.y - (pixelRows ? rowOffset : 0);
+    lcd->setTopLeftPosition (lcdPosition.x - (horizontal ? 0 : scrollOffset), y);
+    lcd->setVisible (y >= titleBarHeight);
+}
+
+int EditorPanel::verticalTopOf (int i) const
+{
+    const auto n = (size_t) i;
+    return pixelRows ? PanelLayout::scrolledTop (i, state.groupTop[n], state.groupHeight[n], rowOffset)
+                     : PanelLayout::pagedTop (i, state.groupTop[n], page);
 }
 
 void EditorPanel::placeSections()
@@ -303,7 +350,7 @@ void EditorPanel::placeSections()
             sections[n]->set_LTWH (state.groupLeft[n] - state.groupOffset[n], state.groupTop[n],
                                    state.groupWidth[n], state.groupHeight[n]);
         else
-            sections[n]->set_LTWH (state.groupLeft[n] - scrollOffset, PanelLayout::pagedTop (i, state.groupTop[n], page),
+            sections[n]->set_LTWH (state.groupLeft[n] - scrollOffset, verticalTopOf (i),
                                    state.groupWidth[n], state.groupHeight[n]);
     }
 }

@@ -54,7 +54,8 @@ public:
     float getScale() const { return scale; }
     void Set_Scroll();
 
-    // Scroll bar value: an offset in design units (horizontal), a page (vertical).
+    // Scroll bar value: an offset in design units (horizontal), a page
+    // (vertical), or a pixel offset of the rows where pages would hide rows.
     void ArrangeMe (int value);
     void ArrangeByGroup (int section);
     void SetGroup_Left (int offset);
@@ -63,6 +64,8 @@ public:
     void scrollToStart();
     int getScrollOffset() const { return scrollOffset; }
     int getPage() const { return page; }
+    bool scrollsRowsByPixels() const { return pixelRows; }
+    int getRowOffset() const { return rowOffset; }
 
     void showFlash (GroupClass* section);
     // Puts the flashed section back; ignored while it is still moving.
@@ -111,6 +114,10 @@ private:
     void placeSections();
     void dismissFlash();
     void setFocusOrder();
+    void scrollRowsTo (int offset);
+    void placeLCD();
+    int verticalTopOf (int section) const;
+    int verticalArrangement() const { return pixelRows ? rowOffset : page; }
 
     VantorAudioProcessor& processor;
     MidiCntrState& state;
@@ -122,6 +129,8 @@ private:
     float scale = 1.0f;
     int scrollOffset = 0;
     int page = 0;
+    bool pixelRows = false;     // vertical: the rows scroll by pixels, not pages
+    int rowOffset = 0;
     bool flashShown = false;
     GroupClass* flashed = nullptr;
 

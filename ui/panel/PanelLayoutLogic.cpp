@@ -66,6 +66,26 @@ int pageForTop (int designTop)
     return best;
 }
 
+bool verticalPagesShowEveryRow (int rowsHeightPixels)
+{
+    // The deepest page moves four rows up: rows 5 and 6 then need the two
+    // rows under the top row, and so do rows 1-2 and 3-4 on the others.
+    return rowsHeightPixels >= 3 * rowHeight;
+}
+
+int verticalPixelRange (int rowsHeightPixels)
+{
+    return juce::jmax (0, verticalRowsHeight - rowsHeightPixels);
+}
+
+int scrolledTop (int section, int designTop, int designHeight, int offset)
+{
+    // No room for a row under the top row may be left: all seven rows move.
+    juce::ignoreUnused (section);
+    const auto top = designTop - juce::jmax (0, offset);
+    return top + designHeight <= 0 ? top - pushedOut : top;
+}
+
 //==============================================================================
 int horizontalScrollRange (int panelWidthPixels, float scale, int editWidth)
 {
@@ -84,9 +104,9 @@ int horizontalThumbLength (int barLengthPixels, int panelWidthPixels, float scal
     return std::max (12, (int) ((float) track * share));
 }
 
-bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale)
+bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale, int sidewaysBarPixels)
 {
-    return panelHeightPixels < titleBarHeight + (int) std::ceil ((float) verticalRowsHeight * scale);
+    return panelHeightPixels - sidewaysBarPixels < titleBarHeight + (int) std::ceil ((float) verticalRowsHeight * scale);
 }
 
 int verticalStyleSidewaysRange (int panelWidthPixels)

@@ -56,6 +56,18 @@ namespace PanelLayout
     // top row (used to scroll a section into view in the vertical style).
     int pageForTop (int designTop);
 
+    // The pages show every row while two rows fit under the top row; a
+    // shorter panel (rowsHeightPixels: from the title bar to the sideways
+    // bar) scrolls all seven rows by pixels instead (too short, at the
+    // smallest windows, to keep the top row and a row under it).
+    bool verticalPagesShowEveryRow (int rowsHeightPixels);
+    // The pixel scroll's range: what of the seven rows does not fit.
+    int verticalPixelRange (int rowsHeightPixels);
+    // The top a section takes at a pixel offset; one wholly above the rows'
+    // area is pushed out of sight.
+    int scrolledTop (int section, int designTop, int designHeight, int offset);
+    constexpr int pixelArrowStep = 10;
+
     //==========================================================================
     // Scroll bars.
     // Highest horizontal offset: what of the edit width does not fit,
@@ -63,8 +75,9 @@ namespace PanelLayout
     int horizontalScrollRange (int panelWidthPixels, float scale, int editWidth);
     // The thumb's share of the track for what is visible (pixels).
     int horizontalThumbLength (int barLengthPixels, int panelWidthPixels, float scale, int editWidth);
-    // The vertical bar is needed while the seven rows do not fit.
-    bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale);
+    // The vertical bar is needed while the seven rows do not fit between the
+    // title bar and the sideways bar (sidewaysBarPixels: its height, 0 when hidden).
+    bool verticalBarNeeded (int panelHeightPixels, int titleBarHeight, float scale, int sidewaysBarPixels = 0);
     // The vertical style's sideways range: what of its rows and its vertical
     // bar does not fit a narrow window (design units = pixels, scale 1).
     int verticalStyleSidewaysRange (int panelWidthPixels);

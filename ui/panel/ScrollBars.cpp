@@ -278,8 +278,8 @@ void VerScrollClass::pressAt (int y)
         return;
     switch (ScrollMath::zoneAt (y, getHeight(), position, thumbLength, factor()))
     {
-        case ScrollMath::Zone::lowArrow:    Increase (-1); return;
-        case ScrollMath::Zone::highArrow:   Increase (1); return;
+        case ScrollMath::Zone::lowArrow:    Increase (-arrowStep); return;
+        case ScrollMath::Zone::highArrow:   Increase (arrowStep); return;
         case ScrollMath::Zone::beforeThumb: thumbDragged = true; Increase (-pageStep); return;
         case ScrollMath::Zone::afterThumb:  thumbDragged = true; Increase (pageStep); return;
         case ScrollMath::Zone::onThumb:     thumbDragged = true; return;

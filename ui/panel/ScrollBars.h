@@ -101,6 +101,9 @@ public:
     int getThumbLength() const { return thumbLength; }
     void setPageStep (int step) { pageStep = step; }
     int getPageStep() const { return pageStep; }
+    // What an arrow moves: one page, or a few pixels when the panel scrolls by pixels.
+    void setArrowStep (int step) { arrowStep = juce::jmax (1, step); }
+    int getArrowStep() const { return arrowStep; }
 
     int getPosition() const { return position; }
 
@@ -129,6 +132,7 @@ private:
     int thumbLength = 40;
     int thumbTop = ScrollMath::arrowSize;
     int pageStep = 1;
+    int arrowStep = 1;
     bool thumbDragged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VerScrollClass)

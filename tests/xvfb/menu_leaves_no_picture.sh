@@ -18,16 +18,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 area="400x200+$((X + 250))+$((Y + 48))"
 differing() { compare -metric AE -fuzz 5% "$1" "$2" /dev/null 2>&1 || true; }
 
-# The about panel closes by itself after 2 s (a click would only close it):
-# wait for the window to stand still after that.
-sleep 2.5
-import -window "$window" "$out/menu_still.png"
-for _ in $(seq 1 60); do
-    sleep 0.3
-    import -window "$window" "$out/menu_now.png"
-    [ "$(differing "$out/menu_now.png" "$out/menu_still.png")" = 0 ] && break
-    cp "$out/menu_now.png" "$out/menu_still.png"
-done
+wait_for_still_window
 import -window root -crop "$area" +repage "$out/menu_before.png"
 xdotool mousemove --window "$window" 322 40 sleep 0.2 click 1     # FILE
 opened=0

@@ -43,7 +43,7 @@ lcd="${VANTOR_LCD_AREA:-230x56+12+36}"
 lcd_of() { convert "$1" -crop "$lcd" +repage "$2"; }
 differing() { compare -metric AE -fuzz 5% "$1" "$2" /dev/null 2>&1 || true; }
 
-sleep 2.5                                   # the about panel closes by itself
+wait_for_still_window                       # the about panel has closed itself
 settled "$out/row_start.png"
 click "${VANTOR_BANKS_X:-276}" "${VANTOR_BANKS_Y:-40}" 1
 settled "$out/row_banks.png"

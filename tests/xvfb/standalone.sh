@@ -50,3 +50,27 @@ PY
         sleep 0.1
     done
 }
+
+# wait_for_still_window: returns once the window's picture has not changed
+# for 3 s (60 s at most). The about panel opens with the window and closes
+# itself 2 s later; a click while it shows would only close it. A picture
+# that stood still longer than the panel stays up is the editor itself.
+wait_for_still_window() {
+    local work
+    work="$(mktemp -d)"
+    standalone_cleanup+=("$work")
+    local deadline=$((SECONDS + 60)) still_since=$SECONDS
+    import -window "$window" "$work/last.png" 2> /dev/null || true
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 0.3
+        import -window "$window" "$work/now.png" 2> /dev/null || continue
+        if [ "$(compare -metric AE -fuzz 5% "$work/now.png" "$work/last.png" /dev/null 2>&1 || true)" != 0 ]; then
+            still_since=$SECONDS
+            cp "$work/now.png" "$work/last.png"
+        elif [ $((SECONDS - still_since)) -ge 3 ]; then
+            return 0
+        fi
+    done
+    echo "the standalone window did not stand still within 60 s" >&2
+    return 1
+}

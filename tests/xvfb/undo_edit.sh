@@ -47,8 +47,7 @@ settled() {
     done
 }
 
-# The about panel closes after 2 s.
-sleep 3
+wait_for_still_window   # the about panel has closed itself
 settled before
 
 # Screen coordinates: the window's place, then the knob's in it.

@@ -44,7 +44,12 @@ PY
     local deadline=$((SECONDS + 60))
     while :; do
         window="$(xdotool search --name "Prophet 6 Vantor" 2> /dev/null | head -n 1 || true)"
-        [ -n "$window" ] && return 0
+        if [ -n "$window" ]; then
+            # The pointer off the window: resting on a control it would
+            # bring up that control's tooltip in the pictures.
+            xdotool mousemove 0 0 2> /dev/null || true
+            return 0
+        fi
         kill -0 "$app_pid" 2> /dev/null || { echo "the standalone application ended" >&2; return 1; }
         [ $SECONDS -ge $deadline ] && { echo "the standalone window did not appear within 60 s" >&2; return 1; }
         sleep 0.1

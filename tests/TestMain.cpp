@@ -15,6 +15,12 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     FileMan::setSettingsFolderOverride (home.getChildFile ("VantorSettings"));
 
+    // Without a DISPLAY JUCE tries ":0.0", which may be a private X server a
+    // parallel test started (and kills when it ends, breaking our connection):
+    // tests without a display of their own stay without one.
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == '\0')
+        setenv ("DISPLAY", ":no-display-for-this-test", 1);
+
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     const int result = RUN_ALL_TESTS();

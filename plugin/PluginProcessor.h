@@ -132,9 +132,6 @@ private:
     static Notice unpack (std::uint64_t);
     std::unique_ptr<std::atomic<std::uint64_t>[]> notices;
     void forgetNotices();
-    // The count of whole-program changes (the state's) at a state restore
-    // that the host reads back itself: no notice for it.
-    std::atomic<std::uint32_t> changeReadBackByHost { 0 };
     std::vector<std::uint16_t> pendingGestureEnds;
     QZ_MidiClock midiClock;
     juce::MidiBuffer clockBuffer;

@@ -272,10 +272,7 @@ void VantorAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 {
     if (source == &controllerState.editBufferChanged)
     {
-        // Change messages coalesce: the notice is left out only when the
-        // latest change is a restore the host reads back.
-        if (controllerState.wholeProgramChanges.load() != changeReadBackByHost.load())
-            notifyHostOfAllValues();
+        notifyHostOfAllValues();
         if (! programCompare.ownChange())
             undoHistory.editBufferReplaced();
         return;

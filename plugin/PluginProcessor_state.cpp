@@ -73,21 +73,14 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     controllerState.editBuffer->Patch_Set (ByteArray (edit + 25, edit + 25 + record));
     undoHistory.resyncEditBuffer();   // the project's program makes no undo step
 
-    const auto before = controllerState.wholeProgramChanges.load();
-    controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
-
-    // A VST3 host reads every value back after restoring a state (it hands
-    // the state to the edit controller too); a notice of the restored values
-    // would only come back as edits, late enough to overwrite what the host
-    // writes next. Only when no other whole-program change slipped in.
-    // The restored values are the host's start: an earlier notice coming
-    // back is no echo now (JUCE's host hands its pending edits over before
-    // restoring), and the host's writes of those values must apply.
-    if (wrapperType == wrapperType_VST3 && controllerState.wholeProgramChanges.load() == before + 1)
-    {
-        changeReadBackByHost.store (before + 1);
+    // Notices sent before the restore are no echo now: JUCE's VST3 host hands
+    // its pending edits over before restoring. The host is told the restored
+    // values like any whole program: a host that keeps parameter values of
+    // its own (Ardour restores them after the state) must hear them before
+    // it writes its own back, or it puts an older program over the project's.
+    if (wrapperType == wrapperType_VST3)
         forgetNotices();
-    }
+    controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
 void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -565,39 +565,11 @@ namespace
     }
 }
 
-using RestoreReadBackByTheHost = RestoreInFormat;
 using RestoreToldToTheHost = RestoreInFormat;
 
-// A VST3 host reads every value back after it restored a state. A notice of
-// the restored values would come back as edits, and JUCE's host (an edit
-// reported off its message thread) hands that echo to the plug-in at its next
-// timer tick, after a value the host wrote in between: the restored value
-// would replace the host's. Here that order is forced: restore, whatever
-// reaches the host, the host's write, then the echo of all it heard.
-TEST_P (RestoreReadBackByTheHost, TheHostsNextWriteSticks)
-{
-    const auto params = processor.getParameters();
-    const auto restored = stateWithOtherValues();
-    const auto restoredFine = static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar];
-    drainMessages();
-    host.clear();
-
-    processor.setStateInformation (restored.getData(), (int) restored.getSize());
-    drainMessages();
-    const auto heard = host.events();
-
-    params[(size_t) cutoffHost]->setValue (100.0f / 164.0f);
-    for (const auto& e : heard)
-        if (e.kind == HostListener::Kind::value)
-            params[(size_t) e.index]->setValue (e.value);
-
-    EXPECT_EQ (state.Program_Param_Get (cutoffParam), 100) << "the host's write was overwritten";
-    EXPECT_EQ (state.Program_Param_Get (finePar), restoredFine) << "the restored value did not stay";
-    EXPECT_TRUE (heard.empty()) << heard.size() << " events reached the host after its own restore";
-}
-
-// Where the host does not read back, or another whole program came after the
-// restore, the host is told every value that the edit buffer now holds.
+// After a restore the host is told every value that the edit buffer now
+// holds, in every format: a host that restores parameter values of its own
+// after the state (Ardour) must hear the project's program first.
 TEST_P (RestoreToldToTheHost, TheHostHearsEveryValue)
 {
     const auto params = processor.getParameters();
@@ -606,21 +578,17 @@ TEST_P (RestoreToldToTheHost, TheHostHearsEveryValue)
     host.clear();
 
     processor.setStateInformation (restored.getData(), (int) restored.getSize());
-    if (GetParam() == juce::AudioProcessor::wrapperType_VST3)
-        processor.setCurrentProgram (7);
 
     const auto told = [&] (int h) {
         const auto events = host.eventsOf (h);
         return ! events.empty() && events.back().kind == HostListener::Kind::value && events.back().value == params[(size_t) h]->getValue();
     };
     ASSERT_TRUE (waitFor ([&] { return told (cutoffHost) && told (fineHost); })) << "the host was not told the new values";
-    if (GetParam() != juce::AudioProcessor::wrapperType_VST3)
-        EXPECT_EQ (state.Program_Param_Get (finePar), static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar]);
+    EXPECT_EQ (state.Program_Param_Get (finePar), static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar]);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, RestoreReadBackByTheHost, ::testing::Values (juce::AudioProcessor::wrapperType_VST3), wrapperLabel);
 INSTANTIATE_TEST_SUITE_P (Formats, RestoreToldToTheHost,
-                          ::testing::Values (juce::AudioProcessor::wrapperType_VST3, // followed by a program change
+                          ::testing::Values (juce::AudioProcessor::wrapperType_VST3,
                                              juce::AudioProcessor::wrapperType_LV2,
                                              juce::AudioProcessor::wrapperType_Standalone),
                           wrapperLabel);

@@ -125,8 +125,6 @@ TEST_P (HostingSweepReadBack, EveryParameterReadsBackEachStepWithItsText)
             // panel holds its state, and the host reads it as stopped.
             return hp.param == seqPlayParam ? 0 : (int) std::lround ((double) x * hp.maximum);
         };
-        // The host writes to the plug-in at once and reads back at once: no
-        // waiting. A restore sends no notice of its own to come back later.
         makeHostReadBack();
 
         for (int h = 1; h < numHostParams; ++h)

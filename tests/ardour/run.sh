@@ -6,6 +6,9 @@
 # Needs Debian's "ardour" package; installs nothing. Exits non-zero on any
 # failure. KEEP=1 keeps the temporary folder.
 set -uo pipefail
+# Without a DISPLAY JUCE (in the plug-in) tries ":0.0", which may be a private
+# X server another test started and ends: no display here at all.
+[ -n "${DISPLAY:-}" ] || export DISPLAY=":no-display-for-this-test"
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:?usage: $0 <build dir>}"

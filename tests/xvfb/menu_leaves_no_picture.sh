@@ -30,13 +30,19 @@ for _ in $(seq 1 50); do
 done
 [ "${opened%% *}" -gt 1000 ] || { echo "the FILE menu did not open within 10 s ($opened pixels)" >&2; exit 1; }
 xdotool mousemove --window "$window" 360 81 sleep 0.2 click 1     # its "Save ..." item
-# The pointer stays on the menu's place: nothing but the editor itself may clear it.
-sleep 1.5
-import -window root -crop "$area" +repage "$out/menu_after.png"
-left="$(differing "$out/menu_after.png" "$out/menu_before.png")"
-if [ "${left%% *}" -le 50 ]; then
-    echo "menu choice: the menu's picture is gone without a pointer move"
-    exit 0
-fi
-echo "menu choice: $left pixels of the menu still drawn 1.5 s later (see $out/menu_*.png)" >&2
+# The pointer stays on the menu's place: nothing but the editor itself may
+# clear it. Without the editor's own repaint the picture stayed for as long
+# as the pointer did not move (more than 8 s); with it, well within 5 s on a
+# busy machine.
+left=""
+for _ in $(seq 1 20); do
+    sleep 0.25
+    import -window root -crop "$area" +repage "$out/menu_after.png"
+    left="$(differing "$out/menu_after.png" "$out/menu_before.png")"
+    if [ "${left%% *}" -le 50 ]; then
+        echo "menu choice: the menu's picture is gone without a pointer move"
+        exit 0
+    fi
+done
+echo "menu choice: $left pixels of the menu still drawn 5 s later (see $out/menu_*.png)" >&2
 exit 1

@@ -53,13 +53,13 @@ namespace vantorlib
 
     // "FILE:U012" or "FILE:U2" splits into the file and the selector; a bare
     // slot or bank (no such file) selects in the default library.
-    struct FileSpec
+    struct FileArgument
     {
         juce::File file;
         std::string selectorText;   // empty: none
         std::optional<int> slot, bank;
     };
-    std::optional<FileSpec> parseFileSpec (const std::string& text, const Context& context, std::string& whyNot);
+    std::optional<FileArgument> parseFileArgument (const std::string& text, const Context& context, std::string& whyNot);
 
     // One program picked from a file.
     struct Picked

@@ -173,9 +173,9 @@ juce::File fileFromArgument (const std::string& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str()));
 }
 
-std::optional<FileSpec> parseFileSpec (const std::string& text, const Context& context, std::string& whyNot)
+std::optional<FileArgument> parseFileArgument (const std::string& text, const Context& context, std::string& whyNot)
 {
-    FileSpec spec;
+    FileArgument named;
     auto pathPart = text;
 
     if (const auto colon = text.rfind (':'); colon != std::string::npos)
@@ -184,7 +184,7 @@ std::optional<FileSpec> parseFileSpec (const std::string& text, const Context& c
         const auto path = text.substr (0, colon);
         if (parseSlot (selector) || parseBank (selector))
         {
-            spec.selectorText = selector;
+            named.selectorText = selector;
             pathPart = path;
         }
         else if (! fileFromArgument (text).exists())
@@ -196,19 +196,19 @@ std::optional<FileSpec> parseFileSpec (const std::string& text, const Context& c
         }
     }
 
-    if (spec.selectorText.empty() && (parseSlot (text) || parseBank (text)) && ! fileFromArgument (text).exists())
+    if (named.selectorText.empty() && (parseSlot (text) || parseBank (text)) && ! fileFromArgument (text).exists())
     {
-        spec.selectorText = text;
+        named.selectorText = text;
         pathPart.clear();
     }
 
-    spec.file = pathPart.empty() ? context.defaultLibrary() : fileFromArgument (pathPart);
-    if (! spec.selectorText.empty())
+    named.file = pathPart.empty() ? context.defaultLibrary() : fileFromArgument (pathPart);
+    if (! named.selectorText.empty())
     {
-        spec.slot = parseSlot (spec.selectorText);
-        spec.bank = parseBank (spec.selectorText);
+        named.slot = parseSlot (named.selectorText);
+        named.bank = parseBank (named.selectorText);
     }
-    return spec;
+    return named;
 }
 
 std::optional<LoadedFile> loadOrReport (const Context& context, const juce::File& file)
@@ -227,47 +227,47 @@ std::optional<LoadedFile> loadOrReport (const Context& context, const juce::File
 int pickProgram (const Context& context, const std::string& command, const std::string& argument, Picked& picked)
 {
     std::string whyNot;
-    const auto spec = parseFileSpec (argument, context, whyNot);
-    if (! spec)
+    const auto named = parseFileArgument (argument, context, whyNot);
+    if (! named)
         return context.usage (command, whyNot);
-    if (spec->bank)
-        return context.usage (command, "'" + spec->selectorText + "' is a bank; name one slot (U 012)");
+    if (named->bank)
+        return context.usage (command, "'" + named->selectorText + "' is a bank; name one slot (U 012)");
 
-    const auto loaded = loadOrReport (context, spec->file);
+    const auto loaded = loadOrReport (context, named->file);
     if (! loaded)
         return exitBadInput;
 
-    const auto path = spec->file.getFullPathName().toStdString();
+    const auto path = named->file.getFullPathName().toStdString();
     if (loaded->kind == Kind::library)
     {
-        if (! spec->slot)
+        if (! named->slot)
             return context.usage (command, path + " is a library: name a slot as FILE:U012");
-        picked.slot = *spec->slot;
+        picked.slot = *named->slot;
         picked.label = slotText (picked.slot);
         picked.record = libraryRecord (loaded->bytes, picked.slot);
         return exitOk;
     }
 
     if (loaded->kind == Kind::settings)
-        return context.badInput (spec->file, { "is a settings file and holds no program", std::nullopt });
+        return context.badInput (named->file, { "is a settings file and holds no program", std::nullopt });
     if (loaded->kind == Kind::noDumps)
-        return context.badInput (spec->file, { "holds no Prophet 6 program dump ("
+        return context.badInput (named->file, { "holds no Prophet 6 program dump ("
                                                    + std::to_string (loaded->sysex.foreignMessages) + " foreign, "
                                                    + std::to_string (loaded->sysex.otherOwnMessages) + " other messages)", std::nullopt });
 
     const auto& dumps = loaded->sysex.dumps;
     const Dump* chosen = nullptr;
-    if (spec->slot)
+    if (named->slot)
     {
         for (const auto& d : dumps)
-            if (d.slot() == *spec->slot)
+            if (d.slot() == *named->slot)
             {
                 if (chosen != nullptr)
-                    return context.badInput (spec->file, { "holds two dumps for " + slotText (*spec->slot), d.offset });
+                    return context.badInput (named->file, { "holds two dumps for " + slotText (*named->slot), d.offset });
                 chosen = &d;
             }
         if (chosen == nullptr)
-            return context.badInput (spec->file, { "holds no dump for " + slotText (*spec->slot), std::nullopt });
+            return context.badInput (named->file, { "holds no dump for " + slotText (*named->slot), std::nullopt });
     }
     else if (dumps.size() == 1)
     {

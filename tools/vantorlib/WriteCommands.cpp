@@ -139,14 +139,14 @@ int commandImport (Context& c)
     }
 
     std::string whyNot;
-    const auto spec = parseFileSpec (c.args.positional[0], c, whyNot);
-    if (! spec)
+    const auto named = parseFileArgument (c.args.positional[0], c, whyNot);
+    if (! named)
         return c.usage ("import", whyNot);
-    if (spec->selectorText == c.args.positional[0])
+    if (named->selectorText == c.args.positional[0])
         return c.usage ("import", "give the file to import from");
 
     const auto libraryFile = c.args.value ("--into") ? fileFromArgument (*c.args.value ("--into")) : c.defaultLibrary();
-    if (libraryFile == spec->file)
+    if (libraryFile == named->file)
         return c.usage ("import", "the input is the library itself");
 
     // The library must be one (or not exist yet: the plug-in starts it from the factory data).
@@ -160,13 +160,13 @@ int commandImport (Context& c)
                                                   + "); nothing written", std::nullopt });
     }
 
-    const auto input = loadOrReport (c, spec->file);
+    const auto input = loadOrReport (c, named->file);
     if (! input)
         return exitBadInput;
     if (input->kind == Kind::library || input->kind == Kind::settings)
-        return c.badInput (spec->file, { "is a " + kindDescription (input->kind) + ", not a file of dumps", std::nullopt });
+        return c.badInput (named->file, { "is a " + kindDescription (input->kind) + ", not a file of dumps", std::nullopt });
     if (input->sysex.dumps.empty())
-        return c.badInput (spec->file, { "holds no Prophet 6 program dump (" + std::to_string (input->sysex.foreignMessages)
+        return c.badInput (named->file, { "holds no Prophet 6 program dump (" + std::to_string (input->sysex.foreignMessages)
                                              + " foreign, " + std::to_string (input->sysex.otherOwnMessages)
                                              + " other messages); nothing imported", std::nullopt });
 
@@ -175,21 +175,21 @@ int commandImport (Context& c)
 
     if (slot)
     {
-        if (spec->bank)
+        if (named->bank)
             return c.usage ("import", "--slot takes one program: name it as IN:U012, not a bank");
 
         const Dump* chosen = nullptr;
-        if (spec->slot)
+        if (named->slot)
         {
             for (const auto& d : dumps)
-                if (d.slot() == *spec->slot)
+                if (d.slot() == *named->slot)
                 {
                     if (chosen != nullptr)
-                        return c.badInput (spec->file, { "holds two dumps for " + slotText (*spec->slot), d.offset });
+                        return c.badInput (named->file, { "holds two dumps for " + slotText (*named->slot), d.offset });
                     chosen = &d;
                 }
             if (chosen == nullptr)
-                return c.badInput (spec->file, { "holds no dump for " + slotText (*spec->slot), std::nullopt });
+                return c.badInput (named->file, { "holds no dump for " + slotText (*named->slot), std::nullopt });
         }
         else if (dumps.size() == 1)
         {
@@ -197,14 +197,14 @@ int commandImport (Context& c)
         }
         else
         {
-            return c.usage ("import", spec->file.getFullPathName().toStdString() + " holds " + std::to_string (dumps.size())
+            return c.usage ("import", named->file.getFullPathName().toStdString() + " holds " + std::to_string (dumps.size())
                                           + " programs: name one as IN:U012");
         }
         writes[*slot] = chosen->record;
     }
     else
     {
-        if (spec->slot)
+        if (named->slot)
             return c.usage ("import", "--bank takes a bank: name it as IN:U2, not a slot");
 
         std::set<int> banksInFile;
@@ -217,32 +217,32 @@ int commandImport (Context& c)
             if (! d.editBuffer)
                 programDumps.push_back (&d);
         if (programDumps.empty())
-            return c.badInput (spec->file, { "holds only edit-buffer dumps; a bank takes program dumps", std::nullopt });
+            return c.badInput (named->file, { "holds only edit-buffer dumps; a bank takes program dumps", std::nullopt });
 
-        if (spec->bank || banksInFile.size() > 1)
+        if (named->bank || banksInFile.size() > 1)
         {
             // From a file of several banks: the dumps of one bank, by their program numbers.
-            const int from = spec->bank ? *spec->bank : *bank;
+            const int from = named->bank ? *named->bank : *bank;
             for (const auto* d : programDumps)
             {
                 if (d->bank != from)
                     continue;
                 if (d->program > 99)
-                    return c.badInput (spec->file, { "dump for program " + std::to_string (d->program) + " of bank "
+                    return c.badInput (named->file, { "dump for program " + std::to_string (d->program) + " of bank "
                                                          + bankText (from) + " is outside the bank", d->offset });
                 const int to = *bank * 100 + d->program;
                 if (writes.count (to))
-                    return c.badInput (spec->file, { "holds two dumps for " + slotText (from * 100 + d->program), d->offset });
+                    return c.badInput (named->file, { "holds two dumps for " + slotText (from * 100 + d->program), d->offset });
                 writes[to] = d->record;
             }
             if (writes.empty())
-                return c.badInput (spec->file, { "holds no dumps of bank " + bankText (from) + "; nothing imported", std::nullopt });
+                return c.badInput (named->file, { "holds no dumps of bank " + bankText (from) + "; nothing imported", std::nullopt });
         }
         else
         {
             // A bank file: message k replaces program k, as the plug-in loads it.
             if (programDumps.size() > 100)
-                return c.badInput (spec->file, { "holds " + std::to_string (programDumps.size())
+                return c.badInput (named->file, { "holds " + std::to_string (programDumps.size())
                                                      + " program dumps; a bank takes at most 100", programDumps[100]->offset });
             for (std::size_t k = 0; k < programDumps.size(); ++k)
                 writes[*bank * 100 + (int) k] = programDumps[k]->record;

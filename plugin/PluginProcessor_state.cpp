@@ -70,17 +70,26 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     controllerState.hostProgram = slot;
-    controllerState.editBuffer->Patch_Set (ByteArray (edit + 25, edit + 25 + record));
+    const ByteArray restored (edit + 25, edit + 25 + record);
+    const bool panelChanges = restored != controllerState.editBuffer->Patch_Get();
+    controllerState.editBuffer->Patch_Set (restored);
     undoHistory.resyncEditBuffer();   // the project's program makes no undo step
 
     // Notices sent before the restore are no echo now: JUCE's VST3 host hands
-    // its pending edits over before restoring. The host is told the restored
-    // values like any whole program: a host that keeps parameter values of
-    // its own (Ardour restores them after the state) must hear them before
-    // it writes its own back, or it puts an older program over the project's.
+    // its pending edits over before restoring.
     if (wrapperType == wrapperType_VST3)
         forgetNotices();
-    controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
+
+    // The host is told the restored values like any whole program: a host
+    // that keeps parameter values of its own (Ardour restores them after the
+    // state) must hear them before it writes its own back, or it puts an
+    // older program over the project's. A restore of the values the panel
+    // already holds tells nobody anything new, and its notice would only be
+    // one more write on its way to the host while the host writes newer ones
+    // (a VST3 host holds a notice made off its message thread until its next
+    // tick, then hands it over after its own writes).
+    if (panelChanges)
+        controllerState.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
 void VantorAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -587,6 +587,32 @@ TEST_P (RestoreToldToTheHost, TheHostHearsEveryValue)
     EXPECT_EQ (state.Program_Param_Get (finePar), static_cast<const std::uint8_t*> (restored.getData())[VantorAudioProcessor::programListSize + 25 + finePar]);
 }
 
+// A restore of the values the panel already shows (a host saving and
+// reloading at once) is no news: it sends no notice that could reach the host
+// after the host's own next writes.
+TEST_P (RestoreToldToTheHost, TheSameValuesAreNoNews)
+{
+    const auto params = processor.getParameters();
+    juce::MemoryBlock same;
+    processor.getStateInformation (same);
+    drainMessages();
+    host.clear();
+
+    processor.setStateInformation (same.getData(), (int) same.getSize());
+    // A notice runs from the change message the restore posts; after two
+    // rounds everything that message could post has run too.
+    for (int round = 0; round < 2; ++round)
+        drainMessages();
+    EXPECT_TRUE (host.eventsOf (cutoffHost).empty());
+    EXPECT_TRUE (host.eventsOf (fineHost).empty());
+
+    // Still told when the values are other ones (not silenced as a whole).
+    const auto restored = stateWithOtherValues();
+    processor.setStateInformation (restored.getData(), (int) restored.getSize());
+    ASSERT_TRUE (waitFor ([&] { return ! host.eventsOf (cutoffHost).empty(); }));
+    EXPECT_EQ (host.eventsOf (cutoffHost).back().value, params[(size_t) cutoffHost]->getValue());
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, RestoreToldToTheHost,
                           ::testing::Values (juce::AudioProcessor::wrapperType_VST3,
                                              juce::AudioProcessor::wrapperType_LV2,

@@ -40,7 +40,7 @@ namespace
     struct CountingDialogs : FileDialogs
     {
         explicit CountingDialogs (int& n) : requests (n) {}
-        void chooseFileToOpen (const juce::String&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
+        void chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
         void chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
         int& requests;
     };

@@ -3,6 +3,8 @@
 // the grid's reports, the bank window's layout and commands, and pictures of
 // the bank and category views.
 
+#include "ui/window/WindowSizing.h"
+#include "ui/keyboard/KeyboardLogic.h"
 #include "support/ChangeRecorder.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/Snapshot.h"
@@ -437,5 +439,11 @@ namespace
         window.getGrid().Value_Changed (1, false);
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_1x"));
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 2.0f), "bank_browser_category_2x"));
+
+        // The smallest window: what its title bar and keyboard leave.
+        const auto m = WindowSizing::metricsFor (true);
+        const int keyboard = (int) ((float) m.pianoHeight * KeyboardLogic::stripScale (m.minWidth));
+        window.SetPosition (0, 0, m.minWidth, m.minHeight - m.titleBar - keyboard);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_min"));
     }
 }

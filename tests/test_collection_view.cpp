@@ -3,6 +3,7 @@
 // and the librarian's collection actions: "History of this slot", the
 // import with its report and cancel, a bank made from chosen programs.
 
+#include "ui/window/WindowSizing.h"
 #include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
 #include "persistence/CollectionWriter.h"
@@ -239,6 +240,9 @@ TEST_F (CollectionView, Snapshot)
     b.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 1.0f), "collection_view_1x"));
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 2.0f), "collection_view_2x"));
+    view.setSize (WindowSizing::metricsFor (true).minWidth, 200);
+    ASSERT_TRUE (settle (b));
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 1.0f), "collection_view_min"));
 
     if (const auto out = juce::SystemStats::getEnvironmentVariable ("VANTOR_DOCS_SHOT", {}); out.isNotEmpty())
         {

@@ -2,6 +2,7 @@
 // one rename box and what its field accepts, the refusal of factory slots,
 // and a program arriving while the dialog is open.
 
+#include "ui/window/WindowSizing.h"
 #include "support/ChangeRecorder.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/Snapshot.h"
@@ -240,5 +241,8 @@ namespace
         dialog->getRenameBox()->getEditor().setText ("Glass Pad II", false);
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 1.0f), "write_dialog_rename_1x"));
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 2.0f), "write_dialog_rename_2x"));
+        const auto m = WindowSizing::metricsFor (true);
+        dialog->SetPosition (0, 0, m.minWidth, m.minHeight);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 1.0f), "write_dialog_rename_min"));
     }
 }

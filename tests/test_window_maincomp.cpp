@@ -393,6 +393,32 @@ TEST_F (Window, TheZoomDrawsTheLayoutLargerKeepsItAndGivesWayToTheScreen)
     }
 }
 
+TEST (WindowZoom, ComesBackWithTheSettingsFile)
+{
+    TempSettingsFolder folder;
+    VirtualMidiPlatform platform;
+    ScopedMidiPlatform installed { platform };
+    juce::Rectangle<int> layout;
+    {
+        VantorAudioProcessor processor;
+        processor.getState().settingsInitialised = false;
+        VantorAudioProcessorEditor editor (processor);
+        pump();
+        editor.getMainComp().zoomChosen (125);
+        pump();
+        layout = editor.getMainComp().getBounds();
+    }
+
+    VantorAudioProcessor processor;
+    processor.getState().settingsInitialised = false;
+    VantorAudioProcessorEditor editor (processor);
+    pump();
+    EXPECT_EQ (editor.getZoom(), 125);
+    EXPECT_EQ (editor.getMainComp().getBounds(), layout);
+    EXPECT_NEAR (editor.getWidth(), layout.getWidth() * 5 / 4, 1);
+    EXPECT_NEAR (editor.getHeight(), layout.getHeight() * 5 / 4, 1);
+}
+
 TEST_F (Window, CornerDragAndReleaseRescaleTheHorizontalPanel)
 {
     state.settingsInitialised = false;

@@ -85,8 +85,10 @@ public:
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();
-    // The two styles, the one shown ticked.
-    static LibrarianMenu viewMenu (bool horizontal);
+    // The two styles and the zooms (ids zoomIdFirst + percent), the ones
+    // shown ticked.
+    static constexpr int zoomIdFirst = 1000;
+    static LibrarianMenu viewMenu (bool horizontal, int zoomPercent);
     // Where the window's menus and file dialogs appear: the real popups and
     // dialogs unless given (tests give presenters that answer). Replaces the
     // librarian, so its copy buffer starts empty.
@@ -94,6 +96,9 @@ public:
                            std::unique_ptr<LibrarianMenuPresenter> viewMenus,
                            std::unique_ptr<FileDialogs> dialogs);
     void viewStyleChosen (int item);
+    // Stores the zoom and has the window take it (through the change message
+    // the style switch sends too).
+    void zoomChosen (int percent);
 
     void Display_Program();
 

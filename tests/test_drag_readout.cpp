@@ -154,3 +154,44 @@ TEST_F (Readout, AsDrawnBesideAKnob)
     knob->releaseAt ({ 38, 3 });
     knob->timerCallback();
 }
+
+namespace
+{
+    // Stands in for the window's image buffer: records what is asked to be repainted.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { all = true; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+        void releaseResources() override {}
+        bool all = false;
+        std::vector<juce::Rectangle<int>> areas;
+    };
+}
+
+// A move repaints through setBounds, which asks only for the old and the new
+// box, and only on a screen; a new text in the same place and the end ask
+// for the box alone.
+TEST_F (Readout, ANewTextAndTheEndRepaintOnlyTheBox)
+{
+    auto* recorder = new RepaintRecorder();
+    ground.setVisible (true);
+    ground.setCachedComponentImage (recorder);   // the ground owns it
+
+    readout.show ("90", { 60, 60 });
+    const auto box = readout.getBounds();
+    recorder->areas.clear();
+    recorder->all = false;
+
+    readout.show ("91", { 60, 60 });
+    ASSERT_EQ (readout.getBounds(), box) << "as wide as before";
+    EXPECT_EQ (recorder->areas, std::vector<juce::Rectangle<int>> { box });
+
+    recorder->areas.clear();
+    readout.show ("91", { 60, 60 });
+    EXPECT_TRUE (recorder->areas.empty()) << "nothing changed";
+
+    readout.end();
+    EXPECT_EQ (recorder->areas, std::vector<juce::Rectangle<int>> { box });
+    EXPECT_FALSE (recorder->all);
+}

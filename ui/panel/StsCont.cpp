@@ -1,6 +1,7 @@
 #include "ui/panel/StsCont.h"
 
 #include "model/BankFolder.h"
+#include "ui/panel/ControlKeys.h"
 #include "ui/panel/ControlTips.h"
 
 #include "plugin/PluginProcessor.h"
@@ -57,8 +58,9 @@ namespace
 StsCont::StsCont (VantorAudioProcessor& p, StsResor& r)
     : processor (p), resources (r)
 {
+    // A click takes the focus, so the keys step the control clicked last.
     setWantsKeyboardFocus (true);
-    setMouseClickGrabsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (true);
 }
 
 StsCont::~StsCont()
@@ -344,26 +346,29 @@ void StsCont::showValueMenu (int gestureEndMs)
 
 bool StsCont::applyKey (ControlGestures::Key key)
 {
-    if (style == hiddenStyle || parameter < 0 || refusesEdits())
+    if (style == hiddenStyle || parameter < 0 || dragging || refusesEdits())
         return false;
 
+    // Each key press is a step of its own: the gesture of the press before,
+    // still waiting for its end, ends here.
+    if (gestureOpen)
+    {
+        stopTimer();
+        Gesture_OFF();
+    }
     gestureValue (ControlGestures::keyStep (key, getValue(), getRange()), 1, ControlGestures::gestureEndAfterRelease);
     return true;
 }
 
 bool StsCont::keyPressed (const juce::KeyPress& key)
 {
-    using ControlGestures::Key;
-    const int code = key.getKeyCode();
+    const auto k = ControlKeys::keyFor (key);
+    return k.has_value() && applyKey (*k);
+}
 
-    if (code == juce::KeyPress::upKey)        return applyKey (Key::up);
-    if (code == juce::KeyPress::downKey)      return applyKey (Key::down);
-    if (code == juce::KeyPress::pageUpKey)    return applyKey (Key::pageUp);
-    if (code == juce::KeyPress::pageDownKey)  return applyKey (Key::pageDown);
-    if (code == juce::KeyPress::homeKey)      return applyKey (Key::home);
-    if (code == juce::KeyPress::endKey)       return applyKey (Key::end);
-
-    return false;
+juce::String StsCont::readoutText() const
+{
+    return dragging ? valueText : juce::String();
 }
 
 //==============================================================================
@@ -473,7 +478,7 @@ juce::String StsCont::getTooltip()
     const int basic = ControlGestures::resetsOnDoubleClick (style) ? basicValue() : -1;
     const bool drags = style == 3 || style == 4 || style == 9;
     return ControlTips::control (getAccessibleTitle(), valueText, drags,
-                                 basic < 0 ? juce::String() : ObjProgramClass::ParamCaption (kind, basic));
+                                 basic < 0 ? juce::String() : ObjProgramClass::ParamCaption (kind, basic), true);
 }
 
 bool StsCont::resetToBasic()

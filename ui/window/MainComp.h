@@ -5,6 +5,7 @@
 #include "ui/window/UpdateWordDecoding.h"
 #include "ui/window/WindowSizing.h"
 #include "ui/window/TopLevelKeys.h"
+#include "ui/panel/DragReadout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,6 +69,8 @@ public:
     // edit buffer), through the librarian's loads. Refused while a dialog
     // that owns the edit buffer or the transfers is open.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    // A dialog or a transfer that waits on the edit buffer or the library is open.
+    bool ownsEditBuffer() const;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     // Where a drop at (x, y) would land in the bank browser; nullopt when
     // the point is not on it.
@@ -152,11 +155,14 @@ public:
     UpdHostCont* getHostUpdateDialog() const { return hostUpdateDialog.get(); }
     ImportReportBox* getImportReportBox() const { return importReportBox.get(); }
     bool isImportProgressShown() const { return importing && progressBar != nullptr; }
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on macOS) wherever the focus is in the window.
+    // The window's shortcuts (WindowKeys: undo, redo, previous and next
+    // program, copy, paste, write) wherever the focus is in the window.
     bool keyPressed (const juce::KeyPress& key) override;
     void parentHierarchyChanged() override;
     const TopLevelKeys& getTopLevelKeys() const { return topLevelKeys; }
     Librarian& getLibrarian() { return *librarian; }
+    // The value of the control being dragged, beside the pointer.
+    const DragReadout& getDragReadout() const { return dragReadout; }
 
     // The app bar's UNDO, REDO and COMPARE, the LCD's mark and COMPARE and the
     // dimmed panel from the history and the compare as they are now.
@@ -232,6 +238,7 @@ private:
     bool aboutShown = false;
     juce::String aboutText;
     std::unique_ptr<Librarian> librarian;
+    DragReadout dragReadout { *this };
     TopLevelKeys topLevelKeys { *this, [this] (const juce::KeyPress& k) { return ! cleanedUp && keyPressed (k); } };
     std::unique_ptr<LibrarianMenuPresenter> viewMenuPresenter = std::make_unique<PopupMenuPresenter>();
 

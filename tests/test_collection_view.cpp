@@ -4,6 +4,7 @@
 // import with its report and cancel, a bank made from chosen programs.
 
 #include "ui/window/WindowSizing.h"
+#include "ui/panel/StsBut.h"
 #include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
 #include "persistence/CollectionWriter.h"
@@ -221,6 +222,30 @@ TEST_F (CollectionView, ADamagedCollectionIsANotice)
     ASSERT_TRUE (waitFor ([&] { return notices.size() == 1; }));
     EXPECT_TRUE (notices[0].isNotEmpty());
     EXPECT_EQ (b.rowCount(), 0);
+}
+
+TEST_F (CollectionView, EveryControlKeepsClearOfTheRightEdgeAndOfTheOthers)
+{
+    CollectionComp view (*reader);
+    // The bank browser's grid place, the smallest window, the 1x picture, a wide window.
+    for (const int width : { 370, WindowSizing::metricsFor (true).minWidth, 640, 1000 })
+    {
+        view.setSize (width, 200);
+        std::vector<juce::Rectangle<int>> shown;
+        for (int b = 0; b < CollectionComp::numButtons; ++b)
+            if (const auto& button = view.getButton ((CollectionComp::Button) b); button.isVisible())
+                shown.push_back (button.getBounds());
+        shown.push_back (view.getTagField().getBounds());
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            EXPECT_GE (shown[i].getX(), 0) << width << " control " << i;
+            EXPECT_LE (shown[i].getRight(), width - CollectionComp::thumbLane) << width << " control " << i;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE (shown[i].intersects (shown[j])) << width << " controls " << i << " and " << j;
+        }
+        EXPECT_EQ (CollectionComp::columnEdges (view.contentWidth())[5], width - CollectionComp::thumbLane)
+            << "the rows end where the thumb's lane begins";
+    }
 }
 
 TEST_F (CollectionView, Snapshot)

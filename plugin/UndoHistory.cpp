@@ -1,6 +1,7 @@
 #include "plugin/UndoHistory.h"
 
 #include "model/DSIProgram.h"
+#include "model/ProgramNames.h"
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
 
@@ -224,6 +225,15 @@ UndoHistory::LibraryChange::LibraryChange (UndoHistory& h, juce::String n, std::
         }
 }
 
+void UndoHistory::LibraryChange::includeEditBuffer()
+{
+    if (history == nullptr)
+        return;
+    withEditBuffer = true;
+    bufferBefore = history->state().editBuffer->Patch_Get();
+    numberBefore = history->editBufferNumber();
+}
+
 void UndoHistory::LibraryChange::commit()
 {
     if (history != nullptr)
@@ -245,7 +255,21 @@ void UndoHistory::commitLibrary (LibraryChange& change)
             step.slots.push_back ({ slot, std::move (change.before[i]), std::move (after) });
     }
 
-    if (! step.slots.empty())
+    if (change.withEditBuffer)
+    {
+        step.bufferAfter = state().editBuffer->Patch_Get();
+        step.numberAfter = editBufferNumber();
+        step.bufferBefore = std::move (change.bufferBefore);
+        step.numberBefore = change.numberBefore;
+        step.withEditBuffer = step.bufferAfter != step.bufferBefore || step.numberAfter != step.numberBefore;
+        if (! step.withEditBuffer)
+        {
+            step.bufferBefore.clear();
+            step.bufferAfter.clear();
+        }
+    }
+
+    if (! step.slots.empty() || step.withEditBuffer)
         push (std::move (step));
 }
 
@@ -381,6 +405,9 @@ UndoHistory::Result UndoHistory::applyLibrary (const UndoStep& step, bool undoin
         s.Internal_UpdInt (UpdateWords::bankContents);
     }
 
+    if (step.withEditBuffer)
+        applyNameAndSlot (undoing ? step.bufferBefore : step.bufferAfter, undoing ? step.numberBefore : step.numberAfter);
+
     if (step.wroteInstrument)
         result.instrumentNewer = restored;
 
@@ -396,6 +423,23 @@ UndoHistory::Result UndoHistory::applyLibrary (const UndoStep& step, bool undoin
     result.message = lines.joinIntoString ("\n");
     result.done = true;
     return result;
+}
+
+void UndoHistory::applyNameAndSlot (const ByteArray& record, int number)
+{
+    // Only what the action changed on the panel: its name, its category and
+    // the slot it belongs to. The sound stays as it is now, so the
+    // instrument hears nothing of it.
+    auto& s = state();
+    auto now = s.editBuffer->Patch_Get();
+    const auto last = std::min ({ now.size(), record.size(), ProgramNames::nameOffset + 20 });
+    for (auto i = ProgramNames::categoryOffset; i < last; ++i)
+        now[i] = record[i];
+    s.editBuffer->Patch_Set (now);
+    s.set_BankProgram (number, -1, -1);
+    setShadow (now);
+    shadowNumber = number;
+    s.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
 void UndoHistory::sendSlotsToInstrument (const std::vector<int>& slots)

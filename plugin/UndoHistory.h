@@ -55,6 +55,9 @@ public:
         LibraryChange (UndoHistory& history, juce::String name, std::vector<int> slots, bool writesInstrument = false);
         ~LibraryChange() { commit(); }
         void commit();
+        // The action also gives the program on the panel another name,
+        // category or slot: undo puts those back with the slots.
+        void includeEditBuffer();
         LibraryChange (const LibraryChange&) = delete;
         LibraryChange& operator= (const LibraryChange&) = delete;
 
@@ -65,6 +68,9 @@ public:
         std::vector<int> slots;
         std::vector<ByteArray> before;
         bool writes;
+        bool withEditBuffer = false;
+        ByteArray bufferBefore;
+        int numberBefore = 0;
     };
     // The same for an action that ends later (a bank reception): one at a
     // time; a new one, or a step of another kind, commits the open one first.
@@ -109,6 +115,7 @@ private:
     void applyParameter (int index, int value);
     void applyEditBuffer (const ByteArray& record, int number);
     Result applyLibrary (const UndoStep& step, bool undoing);
+    void applyNameAndSlot (const ByteArray& record, int number);
     Result apply (const UndoStep& step, bool undoing);
     void commitLibrary (LibraryChange& change);
 

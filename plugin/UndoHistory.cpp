@@ -86,6 +86,7 @@ void UndoHistory::parameterStored (int index, int value)
 void UndoHistory::push (UndoStep step)
 {
     lastPushWasParameters = step.kind == UndoStep::Kind::parameters;
+    lastPushTakesGestures = false;
     ++pushes;
     stack.push (std::move (step));
     sendChangeMessage();
@@ -125,6 +126,19 @@ void UndoHistory::finishGesture (int index, int after)
 
     if (open.before == after)
         return;
+
+    // A knob still turning on the instrument when its first change ended a
+    // compare belongs to the step that ended it.
+    if (lastPushTakesGestures && pushes > open.pushesAtStart
+        && stack.amendNewest ([&] (UndoStep& step)
+           {
+               if ((std::size_t) index < step.bufferAfter.size())
+                   step.bufferAfter[(std::size_t) index] = (std::uint8_t) after;
+           }))
+    {
+        sendChangeMessage();
+        return;
+    }
 
     // Gestures that overlapped (an envelope handle moving two stages, two
     // knobs turned together on the instrument) are one step.
@@ -199,6 +213,29 @@ void UndoHistory::editBufferReplaced()
     setShadow (now);
     shadowNumber = step.numberAfter;
     push (std::move (step));
+}
+
+void UndoHistory::comparedProgramKept (const juce::String& name)
+{
+    if (applying)
+        return;
+    const auto now = state().editBuffer->Patch_Get();
+    auto before = shadowRecord();
+    before.resize (now.size());
+    if (now == before)
+        return;
+
+    UndoStep step;
+    step.kind = UndoStep::Kind::editBuffer;
+    step.name = name;
+    step.bufferBefore = std::move (before);
+    step.bufferAfter = now;
+    step.numberBefore = shadowNumber;
+    step.numberAfter = editBufferNumber();
+    setShadow (now);
+    shadowNumber = step.numberAfter;
+    push (std::move (step));
+    lastPushTakesGestures = true;
 }
 
 //==============================================================================

@@ -41,6 +41,11 @@ public:
     void editBufferReplaced();                             // the state announced a whole new program
     void resyncEditBuffer();                               // any thread: taken as it is, no step
 
+    // The compare ended on the compared program, which the edit buffer holds:
+    // one step from the edited program (the history's copy) to it, which
+    // takes in the instrument's gestures open now as they end.
+    void comparedProgramKept (const juce::String& name);
+
     // The name of the step the next replacement of the edit buffer makes
     // ("Load Program File"); without one it is named for what it looks like.
     void nameNextEditBufferStep (const juce::String& name) { pendingBufferName = name; }
@@ -132,6 +137,7 @@ private:
     std::map<int, OpenGesture> openGestures;
     std::uint64_t pushes = 0;
     bool lastPushWasParameters = false;
+    bool lastPushTakesGestures = false;
 
     bool applying = false;
     juce::String pendingBufferName;

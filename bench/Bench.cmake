@@ -10,6 +10,7 @@ add_executable(vantor_bench
     bench/bench_process_block.cpp
     bench/bench_transfers.cpp
     bench/bench_undo.cpp
+    bench/bench_compare.cpp
     bench/bench_collection.cpp
     bench/bench_collection_view.cpp
     bench/bench_readout.cpp

@@ -9,6 +9,7 @@
 #include "ui/panel/VantorLookAndFeel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -186,7 +187,13 @@ void StsCont::applyValue (int value, bool send, bool force)
     // program value without a host parameter is stored here instead.
     reportToHost (v);
     if (params.hostOfParamIndex (parameter) < 0 && parameter >= 0 && parameter < ObjProgramClass::numEditParams)
+    {
+        // Its gesture opens before the value is stored, so the undo step
+        // starts from the value it had.
+        Gesture_ON();
         state.Program_Param_Set (parameter, v);
+        processor.getUndoHistory().parameterStored (parameter, v);
+    }
 
     // Usually already sent by the host path: the NRPN cache then sends nothing.
     state.SEND_NRPN (parameter, v, true, false);
@@ -546,24 +553,37 @@ void StsCont::timerCallback()
     Gesture_OFF();
 }
 
+// A program value without a host parameter has no host gesture; the undo
+// history hears of its gesture directly, so it is one step like the others.
 void StsCont::Gesture_ON()
 {
     const int h = processor.getState().params.hostOfParamIndex (parameter);
-    if (parameter < 0 || h < 0)
+    if (parameter < 0)
         return;
 
-    gestureOpen = true;
-    processor.Start_Gesture (h);
+    if (h >= 0)
+    {
+        gestureOpen = true;
+        processor.Start_Gesture (h);
+    }
+    else if (parameter < ObjProgramClass::numEditParams && ! gestureOpen)
+    {
+        gestureOpen = true;
+        processor.getUndoHistory().gestureStarted (parameter);
+    }
 }
 
 void StsCont::Gesture_OFF()
 {
     const int h = processor.getState().params.hostOfParamIndex (parameter);
-    gestureOpen = false;
-    if (parameter < 0 || h < 0)
+    const bool wasOpen = std::exchange (gestureOpen, false);
+    if (parameter < 0)
         return;
 
-    processor.Stop_Gesture (h);
+    if (h >= 0)
+        processor.Stop_Gesture (h);
+    else if (wasOpen && parameter < ObjProgramClass::numEditParams)
+        processor.getUndoHistory().gestureEnded (parameter);
 }
 
 void StsCont::requestRepaint()

@@ -576,8 +576,9 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
 
     endCompare();
     auto& s = state();
-    const UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
-                                           { programNumber (bank, program) }, s.midiOut->isOpen());
+    UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
+                                     { programNumber (bank, program) }, s.midiOut->isOpen());
+    step.includeEditBuffer();
     s.editBuffer->PatchSetName (name);
     s.editBuffer->PatchSetCat (juce::jlimit (0, numCategories - 1, category));
 

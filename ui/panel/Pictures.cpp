@@ -12,9 +12,18 @@ namespace
 {
     using ImageSet = std::array<juce::Image, (size_t) Picture::numPictures>;
 
+    // One picture at one pixel scale, drawn the first time it is asked for.
+    // Pictures are drawn one by one: a window at scale 1 that draws a few
+    // pictures enlarged needs those at scale 2, not the whole set.
+    struct Entry
+    {
+        std::once_flag drawn;
+        juce::Image image;
+    };
+
     struct Cache
     {
-        ImageSet scale1, scale2;
+        std::array<std::array<Entry, (size_t) Picture::numPictures>, 2> scales;
     };
 
     Cache& cache()
@@ -22,8 +31,6 @@ namespace
         static Cache shared;
         return shared;
     }
-
-    std::once_flag built1, built2;
 
     bool validId (Picture id) { return (int) id >= 0 && id < Picture::numPictures; }
 
@@ -37,6 +44,21 @@ namespace
         PicturePainters::paint (g, id, (float) pixelScale);
         return image;
     }
+
+    const juce::Image& cached (Picture id, int pixelScale)
+    {
+        const int scale = pixelScale >= 2 ? 2 : 1;
+        auto& entry = cache().scales[(size_t) (scale - 1)][(size_t) id];
+        std::call_once (entry.drawn, [&] { entry.image = render (id, scale); });
+        return entry.image;
+    }
+
+    // Drawn larger than their design on every window (the logo fills its
+    // section, the text buttons stretch to their captions), so a window at
+    // scale 1 draws them from the 2x image.
+    constexpr std::array drawnEnlarged { Picture::wordmark, Picture::emblem,
+                                         Picture::textButton16, Picture::textButton18,
+                                         Picture::textButton20, Picture::textButtonTall };
 }
 
 namespace Pictures
@@ -51,10 +73,8 @@ namespace Pictures
 
     void build (int pixelScale)
     {
-        if (pixelScale >= 2)
-            std::call_once (built2, [] { cache().scale2 = renderAll (2); });
-        else
-            std::call_once (built1, [] { cache().scale1 = renderAll (1); });
+        for (int i = 0; i < (int) Picture::numPictures; ++i)
+            cached ((Picture) i, pixelScale);
     }
 
     void buildAll()
@@ -65,12 +85,15 @@ namespace Pictures
 
     void buildForDisplay()
     {
-        // The scale the first window will draw at; the other one is built
-        // when a window first draws there.
+        // The scale the first window will draw at, and the few pictures it
+        // draws enlarged at 2x; the rest of the 2x set is drawn when a window
+        // first draws there.
         float displayScale = 1.0f;
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
             displayScale = (float) display->scale;
         build (displayScale > 1.001f ? 2 : 1);
+        for (const auto id : drawnEnlarged)
+            cached (id, 2);
     }
 
     const juce::Image& get (Picture id, int pixelScale)
@@ -78,8 +101,7 @@ namespace Pictures
         static const juce::Image none;
         if (! validId (id))
             return none;
-        build (pixelScale);
-        return (pixelScale >= 2 ? cache().scale2 : cache().scale1)[(size_t) id];
+        return cached (id, pixelScale);
     }
 
     juce::Rectangle<int> sizeOf (Picture id)

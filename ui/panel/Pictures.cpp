@@ -6,7 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <algorithm>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 namespace
 {
@@ -24,6 +27,9 @@ namespace
     struct Cache
     {
         std::array<std::array<Entry, (size_t) Picture::numPictures>, 2> scales;
+        // The worker drawing the strips for the first window; declared last,
+        // so it is waited for before the images go.
+        std::future<void> strips;
     };
 
     Cache& cache()
@@ -51,6 +57,41 @@ namespace
         auto& entry = cache().scales[(size_t) (scale - 1)][(size_t) id];
         std::call_once (entry.drawn, [&] { entry.image = render (id, scale); });
         return entry.image;
+    }
+
+    // Most of the drawing of a set: many frames each, made of paths and
+    // gradients only (no text, so no font is touched off the message thread).
+    constexpr std::array strips { Picture::knobStrip, Picture::wheelStrip };
+
+    bool isStrip (Picture id) { return std::find (strips.begin(), strips.end(), id) != strips.end(); }
+
+    // The first window's strips are drawn on a worker while the window is
+    // built; the first draw of one that is not ready waits for it in its
+    // once flag (or draws it itself if the worker has not reached it).
+    // Returns whether the worker draws the strips of this scale.
+    bool startStrips (int pixelScale)
+    {
+        static std::once_flag started;
+        static bool running = false;
+        static int workerScale = 0;
+        std::call_once (started, [pixelScale]
+        {
+            try
+            {
+                cache().strips = std::async (std::launch::async, [pixelScale]
+                {
+                    for (const auto id : strips)
+                        cached (id, pixelScale);
+                });
+                running = true;
+                workerScale = pixelScale;
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: the caller draws them.
+            }
+        });
+        return running && workerScale == pixelScale;
     }
 
     // Drawn larger than their design on every window (the logo fills its
@@ -87,11 +128,15 @@ namespace Pictures
     {
         // The scale the first window will draw at, and the few pictures it
         // draws enlarged at 2x; the rest of the 2x set is drawn when a window
-        // first draws there.
+        // first draws there. The strips come from the worker.
         float displayScale = 1.0f;
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
             displayScale = (float) display->scale;
-        build (displayScale > 1.001f ? 2 : 1);
+        const int scale = displayScale > 1.001f ? 2 : 1;
+        const bool stripsOnWorker = startStrips (scale);
+        for (int i = 0; i < (int) Picture::numPictures; ++i)
+            if (! (stripsOnWorker && isStrip ((Picture) i)))
+                cached ((Picture) i, scale);
         for (const auto id : drawnEnlarged)
             cached (id, 2);
     }

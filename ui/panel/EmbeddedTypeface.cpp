@@ -4,8 +4,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -152,23 +158,107 @@ namespace
             return true;
         }
 
-        // Every character of the face that kerns after this one.
+        // Every character of the face that kerns after this one: the pairs
+        // FreeType reports, looked up only for the glyphs the face's kerning
+        // table pairs with it (asking about every character of the face for
+        // every glyph loaded was most of the cost of the first text).
         void addKerning (juce::uint32 character, FT_UInt glyphIndex)
         {
             const auto height = (float) (face->ascender - face->descender);
-            FT_UInt rightGlyph = 0;
-            auto rightCode = FT_Get_First_Char (face, &rightGlyph);
-            while (rightGlyph != 0)
+            auto add = [&] (FT_UInt rightGlyph, FT_ULong rightCode)
             {
                 FT_Vector kerning;
                 if (FT_Get_Kerning (face, glyphIndex, rightGlyph, ft_kerning_unscaled, &kerning) == 0 && kerning.x != 0)
                     addKerningPair ((juce::juce_wchar) character, (juce::juce_wchar) rightCode, (float) kerning.x / height);
-                rightCode = FT_Get_Next_Char (face, rightCode, &rightGlyph);
+            };
+
+            if (! kernPairs.has_value())
+                kernPairs = readKernPairs();
+
+            if (! kernPairs->readable)
+            {
+                FT_UInt rightGlyph = 0;
+                auto rightCode = FT_Get_First_Char (face, &rightGlyph);
+                while (rightGlyph != 0)
+                {
+                    add (rightGlyph, rightCode);
+                    rightCode = FT_Get_Next_Char (face, rightCode, &rightGlyph);
+                }
+                return;
             }
+
+            const auto rights = kernPairs->rightsOf.find (glyphIndex);
+            if (rights == kernPairs->rightsOf.end())
+                return;
+            for (const auto rightGlyph : rights->second)
+                if (const auto codes = kernPairs->codesOf.find (rightGlyph); codes != kernPairs->codesOf.end())
+                    for (const auto code : codes->second)
+                        add (rightGlyph, code);
+        }
+
+        // The glyph pairs of the 'kern' table (every format 0 subtable: the
+        // only ones FreeType reads), and the characters of each right glyph.
+        struct KernPairs
+        {
+            bool readable = false;   // false: ask about every character
+            std::unordered_map<FT_UInt, std::vector<FT_UInt>> rightsOf;
+            std::unordered_map<FT_UInt, std::vector<FT_ULong>> codesOf;
+        };
+
+        KernPairs readKernPairs() const
+        {
+            KernPairs pairs;
+            FT_ULong length = 0;
+            if (FT_Load_Sfnt_Table (face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4)
+                return pairs;
+            std::vector<FT_Byte> table (length);
+            if (FT_Load_Sfnt_Table (face, TTAG_kern, 0, table.data(), &length) != 0)
+                return pairs;
+
+            const auto u16 = [&] (std::size_t at) { return (unsigned) ((table[at] << 8) | table[at + 1]); };
+            if (u16 (0) != 0)
+                return pairs;   // not a table FreeType reads
+
+            const unsigned subtables = u16 (2);
+            std::size_t at = 4;
+            for (unsigned t = 0; t < subtables && at + 6 <= table.size(); ++t)
+            {
+                const std::size_t subLength = u16 (at + 2);
+                const unsigned coverage = u16 (at + 4);
+                if (subLength <= 6 + 8)
+                    break;
+                const auto next = std::min (at + subLength, table.size());
+                if ((coverage >> 8) == 0 && at + 14 <= table.size())
+                {
+                    // Every pair the table holds, even past a length that is
+                    // too short: a superset of what FreeType looks at.
+                    const std::size_t count = std::min<std::size_t> (u16 (at + 6), (table.size() - (at + 14)) / 6);
+                    for (std::size_t i = 0; i < count; ++i)
+                    {
+                        const auto pair = at + 14 + 6 * i;
+                        pairs.rightsOf[u16 (pair)].push_back (u16 (pair + 2));
+                    }
+                }
+                at = next;
+            }
+
+            FT_UInt glyph = 0;
+            for (auto code = FT_Get_First_Char (face, &glyph); glyph != 0; code = FT_Get_Next_Char (face, code, &glyph))
+                pairs.codesOf[glyph].push_back (code);
+
+            // A right glyph listed twice would add its pairs twice.
+            for (auto& [left, rights] : pairs.rightsOf)
+            {
+                std::sort (rights.begin(), rights.end());
+                rights.erase (std::unique (rights.begin(), rights.end()), rights.end());
+            }
+            pairs.readable = true;
+            return pairs;
         }
 
         std::shared_ptr<Library> library;   // outlives the face
         FT_Face face;
+        std::optional<KernPairs> kernPairs;   // read when the first glyph kerns
     };
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -27,8 +28,20 @@ namespace
     struct Cache
     {
         std::array<std::array<Entry, (size_t) Picture::numPictures>, 2> scales;
-        // The worker drawing the strips for the first window; declared last,
-        // so it is waited for before the images go.
+    };
+
+    // The worker drawing the strips for the first window. JUCE's shutdown
+    // deletes it, and so waits for the worker before the graphics the worker
+    // draws with go away (a process that ends, or a plug-in module unloaded,
+    // before its first paint).
+    struct StripWorker : juce::DeletedAtShutdown
+    {
+        ~StripWorker() override
+        {
+            if (strips.valid())
+                strips.wait();
+        }
+
         std::future<void> strips;
     };
 
@@ -78,11 +91,13 @@ namespace
         {
             try
             {
-                cache().strips = std::async (std::launch::async, [pixelScale]
+                auto worker = std::make_unique<StripWorker>();
+                worker->strips = std::async (std::launch::async, [pixelScale]
                 {
                     for (const auto id : strips)
                         cached (id, pixelScale);
                 });
+                worker.release();   // JUCE's shutdown deletes it
                 running = true;
                 workerScale = pixelScale;
             }

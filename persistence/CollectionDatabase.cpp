@@ -45,6 +45,16 @@ namespace
         "CREATE INDEX tags_tag ON tags (tag, program_id);",
         // 3: the search as one types reads names from a narrow index, in order.
         "CREATE INDEX programs_live_name ON programs (deleted, name_key);",
+        // 4: every row carries the number of the change that last touched it,
+        // one higher than any before (the writers take turns), so a reader
+        // takes in only the rows changed since it last looked. The triggers
+        // number the writes that do not (an older build's, a tool's).
+        "ALTER TABLE programs ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"
+        "CREATE INDEX programs_changed ON programs (changed);"
+        "CREATE TRIGGER programs_inserted AFTER INSERT ON programs WHEN NEW.changed = 0 BEGIN"
+        "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;"
+        "CREATE TRIGGER programs_updated AFTER UPDATE ON programs WHEN NEW.changed = OLD.changed BEGIN"
+        "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;",
     };
     static_assert (std::size (schemaSteps) == CollectionDatabase::schemaVersion);
 
@@ -121,8 +131,9 @@ bool CollectionDatabase::openFile (bool checkIntegrity)
     if (! prepareConnection() || ! migrate())
         return false;
 
-    insertProgram = db.prepare ("INSERT INTO programs (exact, sound, name, name_key, category, added, source_kind)"
-                                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (exact) DO NOTHING");
+    insertProgram = db.prepare ("INSERT INTO programs (exact, sound, name, name_key, category, added, source_kind, changed)"
+                                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, (SELECT coalesce (max (changed), 0) + 1 FROM programs))"
+                                " ON CONFLICT (exact) DO NOTHING");
     findProgram = db.prepare ("SELECT id FROM programs WHERE exact = ?1");
     insertRecord = db.prepare ("INSERT INTO records (program_id, bytes) VALUES (?1, ?2)");
     insertSource = db.prepare ("INSERT INTO sources (program_id, kind, origin, slot, time) VALUES (?1, ?2, ?3, ?4, ?5)");

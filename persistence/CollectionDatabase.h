@@ -24,7 +24,8 @@ public:
     enum class Role { writer, reader };
 
     // 1: programs, records, sources. 2: tags. 3: an index for the search.
-    static constexpr int schemaVersion = 3;
+    // 4: a change number on every program.
+    static constexpr int schemaVersion = 4;
     static constexpr const char* fileName = "Vantor Collection.db";
 
     // "Vantor Collection.db" in the settings folder.

@@ -1,7 +1,8 @@
 // The COLLECTION view in the editor window without a display: the bank
 // browser's COLLECTION button and its category buttons, a row loaded by click
 // and Return, the row menu, rows dragged onto a bank row and onto the panel,
-// the import's progress bar, CANCEL and report, and a damaged file's notice.
+// the import's progress bar, CANCEL and report (of the import command and of
+// files dropped on the view), and a damaged file's notice.
 
 #include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
@@ -384,6 +385,61 @@ TEST_F (WindowCollection, ImportShowsProgressThenTheReportWithSaveAndOk)
     main().getImportReportBox()->getOkButton().click();
     EXPECT_EQ (main().getImportReportBox(), nullptr);
     EXPECT_TRUE (main().isInterestedInFileDrag ({ "/tmp/a.syx" }));
+}
+
+TEST_F (WindowCollection, FilesFoldersAndZipsDroppedOnTheViewAreImported)
+{
+    openCollection();
+    using namespace collectionfiles;
+    const auto dropped = folder.path().getChildFile ("dropped");
+    const auto bank = dropped.getChildFile ("bank.syx");
+    write (bank, bankOf ({ program (300), program (301) }));
+    const auto tree = dropped.getChildFile ("tree");
+    write (tree.getChildFile ("one.syx"), programDump (program (302)));
+    write (tree.getChildFile ("deeper/two.p6_p"), programDump (program (303)));
+    write (tree.getChildFile ("notes.txt"), { 'h', 'i' });
+    const auto zip = dropped.getChildFile ("pack.zip");
+    {
+        write (dropped.getChildFile ("staging/inner.syx"), bankOf ({ program (304), program (305) }));
+        juce::ZipFile::Builder builder;
+        builder.addFile (dropped.getChildFile ("staging/inner.syx"), 9, "inner.syx");
+        juce::FileOutputStream out (zip);
+        ASSERT_TRUE (builder.writeToStream (out, nullptr));
+    }
+    const auto text = dropped.getChildFile ("readme.txt");
+    write (text, { 'x' });
+
+    struct Case { const char* what; juce::StringArray files; bool taken; };
+    const Case cases[] = {
+        { "a bank file", { bank.getFullPathName() }, true },
+        { "a folder", { tree.getFullPathName() }, true },
+        { "a zip", { zip.getFullPathName() }, true },
+        { "a text file among them", { text.getFullPathName(), bank.getFullPathName() }, true },
+        { "a text file alone", { text.getFullPathName() }, false },
+        { "a file that is not there", { dropped.getChildFile ("gone.syx").getFullPathName() }, false },
+        { "a relative path", { "bank.syx" }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (view().isInterestedInFileDrag (c.files), c.taken) << c.what;
+
+    view().filesDropped ({ bank.getFullPathName(), tree.getFullPathName(), zip.getFullPathName(), text.getFullPathName() }, 100, 100);
+    EXPECT_TRUE (main().isImportProgressShown());
+    EXPECT_FALSE (view().isInterestedInFileDrag ({ bank.getFullPathName() })) << "nothing else lands while it runs";
+
+    ASSERT_TRUE (waitFor ([&] { return main().getImportReportBox() != nullptr; }));
+    EXPECT_FALSE (main().isMessageShown()) << "the drop is not refused";
+    const auto& report = main().getLibrarian().lastImportReport();
+    EXPECT_EQ (report.imported, 6) << report.text();
+    const auto listed = main().getImportReportBox()->getListedText();
+    for (const auto* file : { "bank.syx", "one.syx", "two.p6_p", "notes.txt", "pack.zip/inner.syx" })
+        EXPECT_TRUE (listed.contains (file)) << file;
+    EXPECT_FALSE (listed.contains ("readme.txt")) << "a file the import does not offer is left out";
+    EXPECT_FALSE (view().isInterestedInFileDrag ({ bank.getFullPathName() })) << "nor while the report is up";
+    EXPECT_TRUE (settled());
+    EXPECT_EQ (view().getBrowser().rowCount(), 6);
+
+    main().getImportReportBox()->getOkButton().click();
+    EXPECT_TRUE (view().isInterestedInFileDrag ({ bank.getFullPathName() }));
 }
 
 TEST_F (WindowCollection, CancelEndsTheImportWithItsReport)

@@ -357,6 +357,33 @@ bool CollectionComp::keyPressed (const juce::KeyPress& key)
     return browser.keyPressed (key);
 }
 
+juce::Array<juce::File> CollectionComp::importable (const juce::StringArray& paths)
+{
+    juce::Array<juce::File> files;
+    for (const auto& path : paths)
+    {
+        if (! juce::File::isAbsolutePath (path))
+            continue;
+        const juce::File f (path);
+        if (f.isDirectory() || (f.existsAsFile() && f.hasFileExtension ("syx;zip;p6_p;p6_b;dat")))
+            files.add (f);
+    }
+    return files;
+}
+
+bool CollectionComp::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return (canTakeFiles == nullptr || canTakeFiles()) && ! importable (files).isEmpty();
+}
+
+void CollectionComp::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! isInterestedInFileDrag (files))
+        return;
+    if (onImportFiles != nullptr)
+        onImportFiles (importable (files));
+}
+
 void CollectionComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     for (int b = 0; b < numButtons; ++b)

@@ -17,7 +17,8 @@ class LibrarianMenuPresenter;
 // asked to do beyond the collection (load a row, the row menu, import, make
 // a bank) it reports through the hooks below.
 class CollectionComp : public juce::Component,
-                       public juce::ChangeListener
+                       public juce::ChangeListener,
+                       public juce::FileDragAndDropTarget
 {
 public:
     // presenter: the view's own filter menus (the category menu); nullptr
@@ -31,6 +32,10 @@ public:
     std::function<void (std::int64_t id)> onLoad;
     std::function<void (std::int64_t id)> onRowMenu;
     std::function<void()> onImport;
+    // Files, folders or .zip archives dropped onto the view, to import.
+    std::function<void (const juce::Array<juce::File>&)> onImportFiles;
+    // Whether a drop can be taken now (no dialog waits); none set: always.
+    std::function<bool()> canTakeFiles;
     std::function<void (std::vector<std::int64_t> idsInOrder)> onMakeBank;
     std::function<void (const juce::String&)> onNotice;
     // The query or the rows changed (the bank browser lights its category
@@ -72,6 +77,11 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    // What a drop imports: folders, and the files the import command offers.
+    static juce::Array<juce::File> importable (const juce::StringArray& paths);
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
     void browserChanged();

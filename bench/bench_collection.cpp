@@ -237,6 +237,65 @@ static void BM_CollectionSearchAfterAdding10 (benchmark::State& state)
 }
 BENCHMARK (BM_CollectionSearchAfterAdding10)->Unit (benchmark::kMillisecond)->Iterations (50)->UseRealTime();
 
+// The grouped views over 100,000 programs, 1,000 of them sounds kept under
+// a second name: the reader's thread on the first page after a change of
+// the file (the groups found again) and on a page scrolled to after it.
+static void BM_CollectionGroupedPage (benchmark::State& state)
+{
+    const auto root = scratch ("grouped");
+    const auto dbFile = root.getChildFile ("c.db");
+    if (! fill100000 (dbFile))
+    {
+        state.SkipWithError ("the collection did not take 100,000 programs");
+        return;
+    }
+    CollectionDatabase writer (dbFile);
+    writer.inTransaction ([&]
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int n = i * 97;
+            writer.add (collectionfiles::renamed (collectionfiles::program (n, juce::String (words[n % 10]) + " " + juce::String (n / 10)),
+                                                  "Other " + juce::String (i)),
+                        { SourceKind::imported, "bench", -1, 1 });
+        }
+        return true;
+    });
+
+    CollectionDatabase reader (dbFile, CollectionDatabase::Role::reader);
+    std::vector<double> first, next;
+    int groups = 0, rows = 0;
+    bool on = false;
+    for (auto _ : state)
+        for (auto grouping : { CollectionQuery::Grouping::sameSoundOtherNames, CollectionQuery::Grouping::sameNameOtherSound })
+        {
+            state.PauseTiming();
+            writer.setFavourite ({ 5 }, on = ! on);
+            state.ResumeTiming();
+
+            CollectionQuery q;
+            q.grouping = grouping;
+            q.limit = 64;
+            auto start = Clock::now();
+            const auto page = reader.search (q);
+            first.push_back (ms (Clock::now() - start));
+            groups = std::max (groups, page.groups);
+
+            q.offset = 64;
+            start = Clock::now();
+            rows += (int) reader.search (q).rows.size();
+            next.push_back (ms (Clock::now() - start));
+        }
+    state.counters["first_page_median_ms"] = percentile (first, 0.5);
+    state.counters["first_page_max_ms"] = percentile (first, 1.0);
+    state.counters["next_page_median_ms"] = percentile (next, 0.5);
+    state.counters["groups"] = groups;
+    if (groups != 1000 || rows == 0)
+        state.SkipWithError (("found " + std::to_string (groups) + " groups, not 1,000").c_str());
+    root.deleteRecursively();
+}
+BENCHMARK (BM_CollectionGroupedPage)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
+
 // A paste into a slot: what the message thread spends handing the replaced
 // program to the collection (the write runs on the writer's thread).
 static void BM_CollectionArchiveReplacedSlot (benchmark::State& state)

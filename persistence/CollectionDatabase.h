@@ -68,6 +68,8 @@ public:
     // inside a transaction, it reads the file (searchFile).
     CollectionPage search (const CollectionQuery& query);
     CollectionPage searchFile (const CollectionQuery& query);
+    // A page of a grouped view (query.grouping): each group's heading, then its programs.
+    CollectionPage searchGroups (const CollectionQuery& query);
     std::optional<StoredProgram> program (std::int64_t id);
     std::vector<CollectionRow> sameSoundOtherNames (std::int64_t id);
     std::vector<CollectionRow> sameNameOtherSound (std::int64_t id);
@@ -99,5 +101,19 @@ private:
     int transactionDepth = 0;
 
     CollectionSearchIndex searchIndex;
+
+    // The rows of the last grouped query (every page but the first is cut
+    // from them while the file stays as it was): a heading (id 0) before
+    // each group's programs.
+    struct GroupedRows
+    {
+        CollectionQuery query;   // offset and limit 0
+        std::int64_t dataVersion = -1, ownChanges = -1;
+        struct Shown { std::int64_t id; int group; };
+        std::vector<Shown> shown;
+        std::vector<std::pair<std::int64_t, int>> groups;   // first program, size
+    };
+    GroupedRows grouped;
+    bool readGroups (const CollectionQuery& query);
     sqlite::Statement insertProgram, findProgram, insertRecord, insertSource, findFileSource;
 };

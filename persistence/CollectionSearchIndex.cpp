@@ -6,7 +6,7 @@
 
 bool CollectionSearchIndex::answers (const CollectionQuery& q)
 {
-    return q.tags.isEmpty() && ! q.source.has_value();
+    return q.tags.isEmpty() && ! q.source.has_value() && q.grouping == CollectionQuery::Grouping::none;
 }
 
 bool CollectionSearchIndex::refresh (sqlite::Connection& connection)

@@ -1,6 +1,6 @@
 // The COLLECTION view in the editor window without a display: the bank
 // browser's COLLECTION button and its category buttons, a row loaded by click
-// and Return, the row menu, rows dragged onto a bank row and onto the panel,
+// and Return, the row menu (in the grouped views too), rows dragged onto a bank row and onto the panel,
 // the import's progress bar, CANCEL and report (of the import command and of
 // files dropped on the view), and a damaged file's notice.
 
@@ -300,6 +300,46 @@ TEST_F (WindowCollection, TheRowMenuCopiesSavesAndPutsIntoASlotAsOneStep)
     EXPECT_EQ (carried (slot (2, 17)), carried (recordOf (id)));
     main().getLibrarian().Undo();
     EXPECT_EQ (slot (2, 17), before);
+}
+
+TEST_F (WindowCollection, AGroupedViewsRowsTakeTheClickAndTheRowMenu)
+{
+    // One sound under two names, and a program alone.
+    auto writer = CollectionWriter::forFile (CollectionDatabase::defaultFile());
+    writer->run ([] (CollectionDatabase& db)
+    {
+        const auto r = collectionfiles::program (5, "Glass Pad");
+        db.add (r, { SourceKind::imported, "test", -1, 1 });
+        db.add (collectionfiles::renamed (r, "Ice Pad"), { SourceKind::imported, "test", -1, 2 });
+        return db.add (collectionfiles::program (6, "Alone"), { SourceKind::imported, "test", -1, 3 }).has_value();
+    }).get();
+    openCollection();
+    auto& b = view().getBrowser();
+
+    view().getButton (CollectionComp::grouping).click();
+    ASSERT_TRUE (menus->pending != nullptr);
+    menus->choose ((int) CollectionQuery::Grouping::sameSoundOtherNames + 1);
+    ASSERT_TRUE (settled());
+    ASSERT_EQ (b.rowCount(), 3);
+    ASSERT_TRUE (b.rowAt (0)->isHeading());
+
+    // The heading: no menu, nothing loaded.
+    menus->pending = nullptr;
+    press (view(), onViewRow (0), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    idle();
+    EXPECT_EQ (menus->pending, nullptr);
+
+    // A program's row: its menu, and a click loads it.
+    const auto name = b.rowAt (2)->name.trim();
+    press (view(), onViewRow (2), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (waitFor ([&] { pump (2); return menus->pending != nullptr; }));
+    EXPECT_EQ (menus->shown.back().front().text, "Load Program " + name);
+    menus->choose (LibrarianMenus::Ids::collectionLoad);
+    EXPECT_TRUE (waitFor ([&] { idle(); return state.editBuffer->PatchGetName().trim() == name; })) << state.editBuffer->PatchGetName();
+
+    const auto other = b.rowAt (1)->name.trim();
+    press (view(), onViewRow (1));
+    EXPECT_TRUE (waitFor ([&] { idle(); return state.editBuffer->PatchGetName().trim() == other; })) << state.editBuffer->PatchGetName();
 }
 
 TEST_F (WindowCollection, ARowDraggedOntoABankRowOrThePanel)

@@ -45,7 +45,7 @@ public:
     static constexpr int rowHeight = 22, headerHeight = 20, barHeight = 22, gap = 6;
     // Below this width the filters take three bars instead of two (the view
     // in the bank browser's grid place is narrow).
-    static constexpr int narrowWidth = 600;
+    static constexpr int narrowWidth = 640;
     // A view too short for its filters and two rows keeps the search bar alone.
     static int barsFor (int width, int height)
     {
@@ -60,7 +60,7 @@ public:
     // The columns' left edges and the right end, for a width.
     static std::array<int, 6> columnEdges (int width);
 
-    enum Button { favourites, rating, source, deleted, category, tagAdd, tagRemove, tagFilter, import, makeBank, numButtons };
+    enum Button { favourites, rating, source, deleted, category, tagAdd, tagRemove, tagFilter, import, makeBank, grouping, numButtons };
     StsBut& getButton (Button b) { return *buttons[(size_t) b]; }
     juce::TextEditor& getTagField() { return tagField; }
 
@@ -69,6 +69,10 @@ public:
     static juce::String sourceCaption (std::optional<SourceKind> source);
     // The next source filter: all, received, loaded, imported, written, replaced, all...
     static std::optional<SourceKind> nextSource (std::optional<SourceKind> source);
+    // The view's button, its menu's items, and a group's heading.
+    static juce::String groupingCaption (CollectionQuery::Grouping g);
+    static juce::String groupingText (CollectionQuery::Grouping g);
+    static juce::String headingText (CollectionQuery::Grouping g, const CollectionRow& heading);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -91,7 +95,7 @@ private:
     struct RowTexts
     {
         int index = -1;
-        bool held = false, selected = false, cursor = false, deleted = false, favourite = false;
+        bool held = false, selected = false, cursor = false, deleted = false, favourite = false, heading = false;
         int stars = 0;
         juce::String name, category, date, source;
     };

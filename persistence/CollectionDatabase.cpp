@@ -55,9 +55,13 @@ namespace
         "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;"
         "CREATE TRIGGER programs_updated AFTER UPDATE ON programs WHEN NEW.changed = OLD.changed BEGIN"
         "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;"
-        // The grouped views find their groups in these alone.
+        // The grouped views find their groups in these alone; they also
+        // answer a program's own lists, which read live programs only, in
+        // place of the indexes of sound and of name alone.
         "CREATE INDEX programs_live_sound_name ON programs (sound, name_key) WHERE deleted = 0;"
-        "CREATE INDEX programs_live_name_sound ON programs (name_key, sound) WHERE deleted = 0;",
+        "CREATE INDEX programs_live_name_sound ON programs (name_key, sound) WHERE deleted = 0;"
+        "DROP INDEX programs_sound;"
+        "DROP INDEX programs_name;",
     };
     static_assert (std::size (schemaSteps) == CollectionDatabase::schemaVersion);
 
@@ -517,7 +521,7 @@ bool CollectionDatabase::readGroups (const CollectionQuery& q)
     const std::string k = bySound ? "sound" : "name_key";
     const std::string other = bySound ? "name_key" : "sound";
     const std::string index = bySound ? "programs_live_sound_name" : "programs_live_name_sound";
-    std::string sql = "SELECT p.id, p." + k + " FROM programs p WHERE +p.deleted = 0 AND p." + k + " IN (SELECT " + k
+    std::string sql = "SELECT p.id, p." + k + " FROM programs p INDEXED BY " + index + " WHERE p.deleted = 0 AND p." + k + " IN (SELECT " + k
                     + " FROM programs INDEXED BY " + index + " WHERE deleted = 0 GROUP BY " + k
                     + " HAVING min (" + other + ") <> max (" + other + "))";
     const Filter filter (q);

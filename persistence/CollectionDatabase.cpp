@@ -45,6 +45,23 @@ namespace
         "CREATE INDEX tags_tag ON tags (tag, program_id);",
         // 3: the search as one types reads names from a narrow index, in order.
         "CREATE INDEX programs_live_name ON programs (deleted, name_key);",
+        // 4: every row carries the number of the change that last touched it,
+        // one higher than any before (the writers take turns), so a reader
+        // takes in only the rows changed since it last looked. The triggers
+        // number the writes that do not (an older build's, a tool's).
+        "ALTER TABLE programs ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"
+        "CREATE INDEX programs_changed ON programs (changed);"
+        "CREATE TRIGGER programs_inserted AFTER INSERT ON programs WHEN NEW.changed = 0 BEGIN"
+        "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;"
+        "CREATE TRIGGER programs_updated AFTER UPDATE ON programs WHEN NEW.changed = OLD.changed BEGIN"
+        "  UPDATE programs SET changed = (SELECT max (changed) FROM programs) + 1 WHERE id = NEW.id; END;"
+        // The grouped views find their groups in these alone; they also
+        // answer a program's own lists, which read live programs only, in
+        // place of the indexes of sound and of name alone.
+        "CREATE INDEX programs_live_sound_name ON programs (sound, name_key) WHERE deleted = 0;"
+        "CREATE INDEX programs_live_name_sound ON programs (name_key, sound) WHERE deleted = 0;"
+        "DROP INDEX programs_sound;"
+        "DROP INDEX programs_name;",
     };
     static_assert (std::size (schemaSteps) == CollectionDatabase::schemaVersion);
 
@@ -121,8 +138,9 @@ bool CollectionDatabase::openFile (bool checkIntegrity)
     if (! prepareConnection() || ! migrate())
         return false;
 
-    insertProgram = db.prepare ("INSERT INTO programs (exact, sound, name, name_key, category, added, source_kind)"
-                                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (exact) DO NOTHING");
+    insertProgram = db.prepare ("INSERT INTO programs (exact, sound, name, name_key, category, added, source_kind, changed)"
+                                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, (SELECT coalesce (max (changed), 0) + 1 FROM programs))"
+                                " ON CONFLICT (exact) DO NOTHING");
     findProgram = db.prepare ("SELECT id FROM programs WHERE exact = ?1");
     insertRecord = db.prepare ("INSERT INTO records (program_id, bytes) VALUES (?1, ?2)");
     insertSource = db.prepare ("INSERT INTO sources (program_id, kind, origin, slot, time) VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -380,42 +398,70 @@ CollectionPage CollectionDatabase::search (const CollectionQuery& q)
     return searchFile (q);
 }
 
+namespace
+{
+    // The filters of a query as SQL on programs p, with their values.
+    struct Filter
+    {
+        std::string where = " WHERE 1";
+        std::string text;
+        std::vector<std::string> tags;
+        bool narrows = false;   // anything beyond the deleted ones
+
+        explicit Filter (const CollectionQuery& q) : text (utf8 (nameKey (q.text)))
+        {
+            if (! q.showDeleted)
+                where += " AND p.deleted = 0";
+            if (q.text.isNotEmpty())
+                where += " AND instr (p.name_key, ?1) > 0";
+            if (! q.categories.empty())
+            {
+                where += " AND p.category IN (";
+                for (size_t i = 0; i < q.categories.size(); ++i)
+                {
+                    if (i > 0)
+                        where += ",";
+                    where += std::to_string (q.categories[i]);
+                }
+                where += ")";
+            }
+            if (q.favouritesOnly)
+                where += " AND p.favourite = 1";
+            if (q.minimumRating > 0)
+                where += " AND p.rating >= " + std::to_string (q.minimumRating);
+            for (int i = 0; i < q.tags.size(); ++i)
+            {
+                where += " AND p.id IN (SELECT program_id FROM tags WHERE tag = ?" + std::to_string (10 + i) + ")";
+                tags.push_back (utf8 (q.tags[i].trim()));
+            }
+            if (q.source)
+                where += " AND EXISTS (SELECT 1 FROM sources s WHERE s.program_id = p.id AND s.kind = "
+                         + std::to_string ((int) *q.source) + ")";
+            narrows = q.text.isNotEmpty() || ! q.categories.empty() || q.favouritesOnly || q.minimumRating > 0
+                      || ! q.tags.isEmpty() || q.source.has_value();
+        }
+
+        void bind (sqlite::Statement& s) const
+        {
+            if (! text.empty())
+                s.bind (1, std::string_view (text));
+            for (size_t i = 0; i < tags.size(); ++i)
+                s.bind (10 + (int) i, std::string_view (tags[i]));
+        }
+    };
+}
+
 CollectionPage CollectionDatabase::searchFile (const CollectionQuery& q)
 {
     CollectionPage page;
     if (! isOpen())
         return page;
 
-    std::string where = " WHERE 1";
-    if (! q.showDeleted)
-        where += " AND p.deleted = 0";
-    if (q.text.isNotEmpty())
-        where += " AND instr (p.name_key, ?1) > 0";
-    if (! q.categories.empty())
-    {
-        where += " AND p.category IN (";
-        for (size_t i = 0; i < q.categories.size(); ++i)
-            where += (i > 0 ? "," : "") + std::to_string (q.categories[i]);
-        where += ")";
-    }
-    if (q.favouritesOnly)
-        where += " AND p.favourite = 1";
-    if (q.minimumRating > 0)
-        where += " AND p.rating >= " + std::to_string (q.minimumRating);
-    for (int i = 0; i < q.tags.size(); ++i)
-        where += " AND p.id IN (SELECT program_id FROM tags WHERE tag = ?" + std::to_string (10 + i) + ")";
-    if (q.source)
-        where += " AND EXISTS (SELECT 1 FROM sources s WHERE s.program_id = p.id AND s.kind = "
-                 + std::to_string ((int) *q.source) + ")";
+    if (q.grouping != CollectionQuery::Grouping::none)
+        return searchGroups (q);
 
-    const auto text = utf8 (nameKey (q.text));
-    auto bindAll = [&] (sqlite::Statement& s)
-    {
-        if (q.text.isNotEmpty())
-            s.bind (1, std::string_view (text));
-        for (int i = 0; i < q.tags.size(); ++i)
-            s.bind (10 + i, utf8 (q.tags[i].trim()));
-    };
+    const Filter filter (q);
+    const auto& where = filter.where;
 
     const char* dir = q.descending ? " DESC" : "";
     std::string order;
@@ -432,7 +478,7 @@ CollectionPage CollectionDatabase::searchFile (const CollectionQuery& q)
     // the (deleted, name) index, which holds the ids. Only the rows of the
     // page are read in full.
     auto ids = db.prepare ("SELECT p.id FROM programs p" + where + " ORDER BY " + order);
-    bindAll (ids);
+    filter.bind (ids);
     std::vector<std::int64_t> matching;
     while (ids.step() == SQLITE_ROW)
         matching.push_back (ids.columnInt (0));
@@ -450,6 +496,103 @@ CollectionPage CollectionDatabase::searchFile (const CollectionQuery& q)
         row.bind (1, matching[i]);
         if (row.step() == SQLITE_ROW)
             page.rows.push_back (readRow (row));
+    }
+    return page;
+}
+
+bool CollectionDatabase::readGroups (const CollectionQuery& q)
+{
+    auto key = q;
+    key.offset = key.limit = 0;
+    auto version = db.prepare ("PRAGMA data_version");
+    if (! version.valid() || version.step() != SQLITE_ROW)
+        return false;
+    const auto v = version.columnInt (0);
+    const auto own = (std::int64_t) sqlite3_total_changes64 (db.handle());
+    // Inside a transaction the rows may still be rolled back: read afresh, kept for nothing.
+    const bool keep = sqlite3_get_autocommit (db.handle()) != 0;
+    if (keep && grouped.query == key && grouped.dataVersion == v && grouped.ownChanges == own)
+        return true;
+    grouped = {};
+
+    // The key that makes a group, and what the groups are ordered by. The
+    // groups come from a scan of the live programs' (key, other) index.
+    const bool bySound = q.grouping == CollectionQuery::Grouping::sameSoundOtherNames;
+    const std::string k = bySound ? "sound" : "name_key";
+    const std::string other = bySound ? "name_key" : "sound";
+    const std::string index = bySound ? "programs_live_sound_name" : "programs_live_name_sound";
+    std::string sql = "SELECT p.id, p." + k + " FROM programs p INDEXED BY " + index + " WHERE p.deleted = 0 AND p." + k + " IN (SELECT " + k
+                    + " FROM programs INDEXED BY " + index + " WHERE deleted = 0 GROUP BY " + k
+                    + " HAVING min (" + other + ") <> max (" + other + "))";
+    const Filter filter (q);
+    if (filter.narrows)
+        sql += " AND p." + k + " IN (SELECT p." + k + " FROM programs p" + filter.where + ")";
+    sql += bySound ? " ORDER BY min (p.name_key) OVER (PARTITION BY p.sound), p.sound, p.name_key, p.id"
+                   : " ORDER BY p.name_key, p.added, p.id";
+
+    auto ids = db.prepare (sql);
+    if (! ids.valid())
+        return false;
+    filter.bind (ids);
+
+    std::string last;
+    int rc;
+    while ((rc = ids.step()) == SQLITE_ROW)
+    {
+        const auto group = ids.columnTextView (1);
+        if (grouped.groups.empty() || group != last)
+        {
+            last = group;
+            grouped.groups.push_back ({ ids.columnInt (0), 0 });
+            grouped.shown.push_back ({ 0, (int) grouped.groups.size() - 1 });
+        }
+        ++grouped.groups.back().second;
+        grouped.shown.push_back ({ ids.columnInt (0), (int) grouped.groups.size() - 1 });
+    }
+    if (rc != SQLITE_DONE)
+    {
+        grouped = {};
+        return false;
+    }
+    if (keep)
+    {
+        grouped.query = key;
+        grouped.dataVersion = v;
+        grouped.ownChanges = own;
+    }
+    return true;
+}
+
+CollectionPage CollectionDatabase::searchGroups (const CollectionQuery& q)
+{
+    CollectionPage page;
+    if (! isOpen() || q.grouping == CollectionQuery::Grouping::none || ! readGroups (q))
+        return page;
+
+    const auto& shown = grouped.shown;
+    page.total = (int) shown.size();
+    page.groups = (int) grouped.groups.size();
+    const auto first = std::min (shown.size(), (size_t) std::max (0, q.offset));
+    const auto end = std::min (shown.size(), first + (size_t) std::max (0, q.limit));
+    auto row = db.prepare (std::string ("SELECT ") + rowColumns + " FROM programs p WHERE p.id = ?1");
+    for (auto i = first; i < end; ++i)
+    {
+        const auto& s = shown[i];
+        const auto& group = grouped.groups[(size_t) s.group];
+        row.reset();
+        row.bind (1, s.id != 0 ? s.id : group.first);
+        if (row.step() != SQLITE_ROW)
+            continue;
+        if (s.id != 0)
+            page.rows.push_back (readRow (row));
+        else
+        {
+            // The heading: the group's first name, and its size.
+            CollectionRow heading;
+            heading.name = fromUtf8 (row.columnText (1));
+            heading.groupSize = group.second;
+            page.rows.push_back (heading);
+        }
     }
     return page;
 }

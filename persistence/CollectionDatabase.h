@@ -24,7 +24,8 @@ public:
     enum class Role { writer, reader };
 
     // 1: programs, records, sources. 2: tags. 3: an index for the search.
-    static constexpr int schemaVersion = 3;
+    // 4: a change number on every program.
+    static constexpr int schemaVersion = 4;
     static constexpr const char* fileName = "Vantor Collection.db";
 
     // "Vantor Collection.db" in the settings folder.
@@ -67,6 +68,8 @@ public:
     // inside a transaction, it reads the file (searchFile).
     CollectionPage search (const CollectionQuery& query);
     CollectionPage searchFile (const CollectionQuery& query);
+    // A page of a grouped view (query.grouping): each group's heading, then its programs.
+    CollectionPage searchGroups (const CollectionQuery& query);
     std::optional<StoredProgram> program (std::int64_t id);
     std::vector<CollectionRow> sameSoundOtherNames (std::int64_t id);
     std::vector<CollectionRow> sameNameOtherSound (std::int64_t id);
@@ -98,5 +101,19 @@ private:
     int transactionDepth = 0;
 
     CollectionSearchIndex searchIndex;
+
+    // The rows of the last grouped query (every page but the first is cut
+    // from them while the file stays as it was): a heading (id 0) before
+    // each group's programs.
+    struct GroupedRows
+    {
+        CollectionQuery query;   // offset and limit 0
+        std::int64_t dataVersion = -1, ownChanges = -1;
+        struct Shown { std::int64_t id; int group; };
+        std::vector<Shown> shown;
+        std::vector<std::pair<std::int64_t, int>> groups;   // first program, size
+    };
+    GroupedRows grouped;
+    bool readGroups (const CollectionQuery& query);
     sqlite::Statement insertProgram, findProgram, insertRecord, insertSource, findFileSource;
 };

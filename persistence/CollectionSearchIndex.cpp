@@ -6,7 +6,7 @@
 
 bool CollectionSearchIndex::answers (const CollectionQuery& q)
 {
-    return q.tags.isEmpty() && ! q.source.has_value();
+    return q.tags.isEmpty() && ! q.source.has_value() && q.grouping == CollectionQuery::Grouping::none;
 }
 
 bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
@@ -23,25 +23,188 @@ bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
         return true;
 
     // The version is taken before the rows: a commit in between only means
-    // one more load next time.
+    // one more look next time.
+    const bool held = loadedFrom == connection.handle() && heldChange >= 0;
     dataVersion = v;
     ownChanges = own;
     loadedFrom = connection.handle();
-    if (load (connection))
+    if (held ? update (connection) || load (connection) : load (connection))
         return true;
 
     loadedFrom = nullptr;
+    heldChange = -1;
     entries.clear();
     return false;
+}
+
+std::size_t CollectionSearchIndex::find (std::string_view k, std::int64_t id) const
+{
+    const auto lo = lowerBound (k, id, 0);
+    return lo < entries.size() && entries[lo].id == id && key (lo) == k ? lo : entries.size();
+}
+
+std::size_t CollectionSearchIndex::lowerBound (std::string_view k, std::int64_t id, std::size_t from) const
+{
+    std::size_t lo = from, hi = entries.size();
+    while (lo < hi)
+    {
+        const auto mid = lo + (hi - lo) / 2;
+        const auto c = key (mid).compare (k);
+        if (c < 0 || (c == 0 && entries[mid].id < id))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool CollectionSearchIndex::update (sqlite::Connection& connection)
+{
+    // One statement: one snapshot of the file, whatever commits meanwhile.
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed"
+                                 " FROM programs WHERE changed > ?1 ORDER BY changed");
+    if (! s.valid())
+        return false;
+    s.bind (1, heldChange);
+
+    // A row found at its (name key, id) changes in place; the others are
+    // new, or moved in the name order (their old place is found below).
+    std::vector<Read> moved;
+    auto change = heldChange;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+    {
+        Read r;
+        r.entry.id = s.columnInt (0);
+        r.key = s.columnTextView (1);
+        r.name = s.columnTextView (2);
+        r.entry.category = (std::int16_t) s.columnInt (3);
+        r.entry.favourite = s.columnInt (4) != 0;
+        r.entry.rating = (std::int8_t) s.columnInt (5);
+        r.entry.deleted = s.columnInt (6) != 0;
+        r.entry.added = s.columnInt (7);
+        r.entry.source = (std::int8_t) s.columnInt (8);
+        change = std::max (change, s.columnInt (9));
+
+        // A large change (an import) is read in one pass instead.
+        if (moved.size() > 4096 && moved.size() > entries.size() / 8)
+            return false;
+
+        const auto at = find (r.key, r.entry.id);
+        if (at < entries.size() && name (at) == r.name)
+            entries[at] = r.entry;
+        else
+            moved.push_back (std::move (r));
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    heldChange = change;
+    if (moved.empty())
+        return true;
+
+    // Where the moved ones were: one pass, and only ids in their range are looked up.
+    std::vector<std::int64_t> ids;
+    for (const auto& r : moved)
+        ids.push_back (r.entry.id);
+    std::sort (ids.begin(), ids.end());
+    std::vector<std::size_t> drop;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (const auto id = entries[i].id; id >= ids.front() && id <= ids.back() && std::binary_search (ids.begin(), ids.end(), id))
+            drop.push_back (i);
+
+    std::sort (moved.begin(), moved.end(), [] (const Read& a, const Read& b)
+    {
+        const auto c = a.key.compare (b.key);
+        return c != 0 ? c < 0 : a.entry.id < b.entry.id;
+    });
+    return merge (drop, moved);
+}
+
+bool CollectionSearchIndex::merge (const std::vector<std::size_t>& drop, const std::vector<Read>& add)
+{
+    // Into the buffers of the merge before (their memory stays, so a small
+    // change touches no new pages), the held rows copied in runs.
+    auto& k = spare.keys;
+    auto& nm = spare.names;
+    auto& ks = spare.keyStart;
+    auto& ns = spare.nameStart;
+    auto& es = spare.entries;
+    k.clear();
+    nm.clear();
+    ks.assign (1, 0);
+    ns.assign (1, 0);
+    es.clear();
+    const auto n = entries.size() + add.size();
+    k.reserve (keys.size() + add.size() * 24);
+    nm.reserve (names.size() + add.size() * 24);
+    ks.reserve (n + 1);
+    ns.reserve (n + 1);
+    es.reserve (n);
+
+    auto copyRun = [&] (std::size_t from, std::size_t to)
+    {
+        if (from >= to)
+            return;
+        const auto keyShift = (std::uint32_t) k.size() - keyStart[from];
+        const auto nameShift = (std::uint32_t) nm.size() - nameStart[from];
+        k.append (keys, keyStart[from], keyStart[to] - keyStart[from]);
+        nm.append (names, nameStart[from], nameStart[to] - nameStart[from]);
+        for (auto i = from + 1; i <= to; ++i)
+        {
+            ks.push_back (keyStart[i] + keyShift);
+            ns.push_back (nameStart[i] + nameShift);
+        }
+        es.insert (es.end(), entries.begin() + (std::ptrdiff_t) from, entries.begin() + (std::ptrdiff_t) to);
+    };
+    auto push = [&] (const Read& r)
+    {
+        k += r.key;
+        k.push_back ('\0');
+        nm += r.name;
+        ks.push_back ((std::uint32_t) k.size());
+        ns.push_back ((std::uint32_t) nm.size());
+        es.push_back (r.entry);
+    };
+
+    // Each added row goes before the first held row after it in (key, id).
+    std::size_t i = 0, d = 0;
+    for (const auto& r : add)
+    {
+        const auto lo = lowerBound (r.key, r.entry.id, i);
+        for (; d < drop.size() && drop[d] < lo; ++d)
+        {
+            copyRun (i, drop[d]);
+            i = drop[d] + 1;
+        }
+        copyRun (i, lo);
+        i = std::max (i, lo);
+        push (r);
+    }
+    for (; d < drop.size(); ++d)
+    {
+        copyRun (i, drop[d]);
+        i = drop[d] + 1;
+    }
+    copyRun (i, entries.size());
+
+    if (k.size() > std::numeric_limits<std::uint32_t>::max() || nm.size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    std::swap (keys, k);
+    std::swap (names, nm);
+    std::swap (keyStart, ks);
+    std::swap (nameStart, ns);
+    std::swap (entries, es);
+    return true;
 }
 
 bool CollectionSearchIndex::load (sqlite::Connection& connection)
 {
     // Read in the table's order (one pass over its pages) and put in name
     // order here: a walk of the name index would seek a row for every name.
-    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind FROM programs");
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed FROM programs");
     if (! s.valid())
         return false;
+    std::int64_t change = 0;
 
     std::string readKeys, readNames;
     std::vector<std::uint32_t> readKeyStart { 0 }, readNameStart { 0 };
@@ -60,6 +223,7 @@ bool CollectionSearchIndex::load (sqlite::Connection& connection)
         e.deleted = s.columnInt (6) != 0;
         e.added = s.columnInt (7);
         e.source = (std::int8_t) s.columnInt (8);
+        change = std::max (change, s.columnInt (9));
         if (readKeys.size() > std::numeric_limits<std::uint32_t>::max() || readNames.size() > std::numeric_limits<std::uint32_t>::max())
             return false;
         readKeyStart.push_back ((std::uint32_t) readKeys.size());
@@ -98,6 +262,9 @@ bool CollectionSearchIndex::load (sqlite::Connection& connection)
         nameStart.push_back ((std::uint32_t) names.size());
         entries.push_back (read[i]);
     }
+    heldChange = change;
+    // What was read first is of the size a merge needs, and in memory already.
+    spare = { std::move (readKeys), std::move (readNames), std::move (readKeyStart), std::move (readNameStart), std::move (read) };
     return true;
 }
 

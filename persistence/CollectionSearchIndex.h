@@ -10,8 +10,10 @@
 // The search as one types, answered from memory. A substring of the name
 // can use no index in SQLite, so every keystroke would read and test every
 // name in the file; here the names sit in one buffer in name order, with
-// the columns the filters and orders read, loaded from the file once and
-// again whenever the file has changed since.
+// the columns the filters and orders read, loaded from the file once; after
+// a change of the file only the rows changed since are read and put in
+// their places (every row carries the number of the change that last
+// touched it).
 //
 // Belongs to the connection (and thread) it is refreshed from.
 class CollectionSearchIndex
@@ -20,11 +22,15 @@ public:
     // Whether this query is answered here; tags and sources are read from the file.
     static bool answers (const CollectionQuery& query);
 
-    // Loads the programs when the file changed since the last load (a commit
-    // of another connection, or a write of this one). Call outside a
+    // Takes in the programs changed since the last refresh, when the file
+    // changed (a commit of another connection, or a write of this one); the
+    // first refresh on a connection loads them all. Call outside a
     // transaction, so that only committed rows are held. False on an error
     // (nothing is then held).
     bool refresh (sqlite::Connection& connection);
+
+    // The highest change number held (-1: nothing loaded).
+    std::int64_t lastChange() const { return heldChange; }
 
     // The same page the file's search gives (see CollectionDatabase::search).
     CollectionPage search (const CollectionQuery& query) const;
@@ -43,7 +49,23 @@ private:
         bool deleted = false;
     };
 
+    // One program as read from the file.
+    struct Read
+    {
+        Entry entry;
+        std::string key, name;
+    };
+
     bool load (sqlite::Connection& connection);
+    bool update (sqlite::Connection& connection);
+    // The position of (key, id), or entries.size().
+    std::size_t find (std::string_view key, std::int64_t id) const;
+    // The first position at or after `from` not before (key, id).
+    std::size_t lowerBound (std::string_view key, std::int64_t id, std::size_t from) const;
+    std::string_view name (std::size_t i) const { return { names.data() + nameStart[i], nameStart[i + 1] - nameStart[i] }; }
+    // The entries without those at the positions `drop` (ascending), with
+    // `add` (in (key, id) order) merged in.
+    bool merge (const std::vector<std::size_t>& drop, const std::vector<Read>& add);
     std::string_view key (std::size_t i) const { return { keys.data() + keyStart[i], keyStart[i + 1] - keyStart[i] - 1 }; }
     CollectionRow row (std::size_t i) const;
 
@@ -53,6 +75,15 @@ private:
     std::vector<std::uint32_t> keyStart, nameStart;   // one more than entries
     std::vector<Entry> entries;
 
+    // The buffers a merge writes into, then swaps with those above.
+    struct Buffers
+    {
+        std::string keys, names;
+        std::vector<std::uint32_t> keyStart, nameStart;
+        std::vector<Entry> entries;
+    };
+    Buffers spare;
+
     sqlite3* loadedFrom = nullptr;
-    std::int64_t dataVersion = -1, ownChanges = -1;
+    std::int64_t dataVersion = -1, ownChanges = -1, heldChange = -1;
 };

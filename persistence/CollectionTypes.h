@@ -45,6 +45,10 @@ struct CollectionRow
     bool deleted = false;
     std::int64_t added = 0;     // when first seen
     SourceKind source = SourceKind::imported;   // of the first source
+    // A group's heading in a grouped view (id 0): the programs under it,
+    // with the first one's name. 0 for a program's row.
+    int groupSize = 0;
+    bool isHeading() const { return groupSize > 0; }
 };
 
 struct StoredProgram
@@ -58,6 +62,11 @@ struct StoredProgram
 struct CollectionQuery
 {
     enum class Order { name, category, rating, date, source };
+    // The programs one by one, or in groups: one sound kept under several
+    // names (by the first name), one name given to several sounds (by the
+    // name). A group is shown whole when one of its programs passes the
+    // filters; deleted programs are in no group; the order is the groups'.
+    enum class Grouping { none, sameSoundOtherNames, sameNameOtherSound };
 
     juce::String text;                 // a piece of the name, any case
     std::vector<int> categories;       // any of these; empty: all
@@ -70,11 +79,15 @@ struct CollectionQuery
     bool descending = false;
     int offset = 0;
     int limit = 100;
+    Grouping grouping = Grouping::none;
+
+    bool operator== (const CollectionQuery&) const = default;
 };
 
 struct CollectionPage
 {
-    int total = 0;                     // rows matching, beyond this page too
+    int total = 0;                     // rows matching, beyond this page too (with the groups' headings)
+    int groups = 0;                    // headings among them
     std::vector<CollectionRow> rows;
 };
 

@@ -91,6 +91,62 @@ TEST (CollectionDatabase, SameNameOtherSound)
     EXPECT_TRUE (db.sameSoundOtherNames (a->id).empty());
 }
 
+TEST (CollectionDatabase, GroupedViewsGatherWhatTheProgramsOwnListsGive)
+{
+    TempSettingsFolder folder;
+    CollectionDatabase db (folder.path().getChildFile ("c.db"));
+    auto add = [&] (const ByteArray& r, std::int64_t time) { return db.add (r, { SourceKind::imported, "x", -1, time })->id; };
+    const auto pad = program (1, "Warm Pad");
+    const auto warm = add (pad, 10);
+    const auto cold = add (renamed (pad, "Cold Pad"), 20);
+    const auto warmAgain = add (renamed (pad, "WARM PAD"), 30);   // its name again in other letters
+    const auto brass = add (program (2, "Brass"), 40);
+    const auto brass2 = add (program (3, "brass"), 5);              // the same name, another sound
+    const auto lead = add (program (4, "Lead"), 50);
+    const auto leadGone = add (renamed (program (4, "Lead"), "Lead Old"), 60);
+    add (program (5, "Alone"), 70);
+    ASSERT_TRUE (db.setDeleted ({ leadGone }, true));   // a deleted program makes no group
+    ASSERT_TRUE (db.setFavourite ({ cold }, true));
+
+    using G = CollectionQuery::Grouping;
+    // Headings shown as "#name/size".
+    auto shown = [&] (G grouping, auto edit)
+    {
+        CollectionQuery q;
+        q.grouping = grouping;
+        edit (q);
+        const auto page = db.search (q);
+        std::vector<juce::String> out { juce::String (page.total) + " in " + juce::String (page.groups) };
+        for (const auto& r : page.rows)
+            out.push_back (r.isHeading() ? "#" + r.name + "/" + juce::String (r.groupSize) : r.name);
+        return out;
+    };
+    auto all = [] (CollectionQuery&) {};
+    using V = std::vector<juce::String>;
+    struct Case { const char* what; V got, expected; };
+    const Case cases[] = {
+        { "one sound under two names", shown (G::sameSoundOtherNames, all), V { "4 in 1", "#Cold Pad/3", "Cold Pad", "Warm Pad", "WARM PAD" } },
+        { "one name, two sounds, oldest first", shown (G::sameNameOtherSound, all), V { "3 in 1", "#brass/2", "brass", "Brass" } },
+        { "a group is shown whole when one program matches", shown (G::sameSoundOtherNames, [] (auto& q) { q.text = "cold"; }),
+          V { "4 in 1", "#Cold Pad/3", "Cold Pad", "Warm Pad", "WARM PAD" } },
+        { "by a filter too", shown (G::sameSoundOtherNames, [] (auto& q) { q.favouritesOnly = true; }),
+          V { "4 in 1", "#Cold Pad/3", "Cold Pad", "Warm Pad", "WARM PAD" } },
+        { "no group matches", shown (G::sameSoundOtherNames, [] (auto& q) { q.text = "brass"; }), V { "0 in 0" } },
+        { "a page past the heading", shown (G::sameSoundOtherNames, [] (auto& q) { q.offset = 2; q.limit = 2; }),
+          V { "4 in 1", "Warm Pad", "WARM PAD" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.got, c.expected) << c.what;
+
+    // Every program of a group finds the others through its own list.
+    EXPECT_EQ (names (db.sameSoundOtherNames (warm)), (V { "Cold Pad" }));
+    EXPECT_EQ (names (db.sameSoundOtherNames (cold)), (V { "Warm Pad", "WARM PAD" }));
+    EXPECT_EQ (names (db.sameNameOtherSound (brass)), (V { "brass" }));
+    EXPECT_EQ (names (db.sameNameOtherSound (brass2)), (V { "Brass" }));
+    EXPECT_EQ (names (db.sameSoundOtherNames (warmAgain)), (V { "Cold Pad" }));
+    EXPECT_TRUE (db.sameSoundOtherNames (lead).empty());
+}
+
 TEST (CollectionDatabase, SearchFiltersAndOrders)
 {
     TempSettingsFolder folder;

@@ -1,6 +1,7 @@
 // The search held in memory gives the file's answer for every query it takes,
 // and follows every change of the file: another connection's commit, this
-// connection's own writes, and nothing of a transaction rolled back.
+// connection's own writes, and nothing of a transaction rolled back; taking
+// in only the changed rows leaves it as a full load would.
 
 #include "persistence/CollectionDatabase.h"
 #include "support/CollectionFiles.h"
@@ -22,6 +23,29 @@ namespace
                  + std::to_string (r.favourite) + std::to_string (r.rating) + std::to_string (r.deleted) + "/"
                  + std::to_string (r.added) + "/" + std::to_string ((int) r.source);
         return s;
+    }
+}
+
+namespace
+{
+    std::vector<CollectionQuery> someQueries()
+    {
+        std::vector<CollectionQuery> queries;
+        for (const char* text : { "", "pad", "a", "zz", "new" })
+            for (bool deleted : { false, true })
+                for (auto order : { CollectionQuery::Order::name, CollectionQuery::Order::rating, CollectionQuery::Order::date })
+                {
+                    CollectionQuery q;
+                    q.text = text;
+                    q.showDeleted = deleted;
+                    q.order = order;
+                    q.limit = 1000;
+                    queries.push_back (q);
+                }
+        CollectionQuery favourites;
+        favourites.favouritesOnly = true;
+        queries.push_back (favourites);
+        return queries;
     }
 }
 
@@ -110,4 +134,65 @@ TEST (CollectionSearchIndex, FollowsEveryChangeOfTheFile)
     });
     EXPECT_EQ (writer.search (pads).total, 2) << "the rolled-back row is gone";
     EXPECT_EQ (reader.search (pads).total, 2);
+}
+
+TEST (CollectionSearchIndex, TakingInTheChangedRowsEqualsAFullLoad)
+{
+    TempSettingsFolder folder;
+    const auto file = folder.path().getChildFile ("c.db");
+    CollectionDatabase writer (file);
+    std::vector<std::int64_t> ids;
+    const char* names[] = { "Pad", "Brass", "Warm Pad", "Zz Top", "Bass", "Pad", "Keys", "Sweep" };
+    for (int i = 0; i < 40; ++i)
+        ids.push_back (writer.add (program (i, names[i % 8]), imported (100 + i))->id);
+
+    CollectionDatabase reader (file, CollectionDatabase::Role::reader);
+    CollectionSearchIndex held;
+    ASSERT_TRUE (held.refresh (reader.connection()));
+    ASSERT_EQ (held.size(), 40u);
+
+    auto raw = [&] (const std::string& sql) { return writer.connection().exec (sql) == SQLITE_OK; };
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> change;
+    };
+    const Step steps[] = {
+        { "inserts before, among and after the names held",
+          [&] { return writer.add (program (100, "aaa"), imported (1)) && writer.add (program (101, "Pad"), imported (2))
+                    && writer.add (program (102, "zzz new"), imported (3)); } },
+        { "edits", [&] { return writer.setFavourite ({ ids[3], ids[5] }, true) && writer.setRating ({ ids[5], ids[9] }, 4); } },
+        { "soft deletes", [&] { return writer.setDeleted ({ ids[0], ids[5], ids[17] }, true); } },
+        { "a restore", [&] { return writer.setDeleted ({ ids[5] }, false); } },
+        { "nothing changed", [] { return true; } },
+        { "a program renamed in the file", [&]
+          {
+              std::string sql = "UPDATE programs SET name = 'New Name', name_key = 'new name' WHERE id = ";
+              sql += std::to_string (ids[1]);
+              return raw (sql);
+          } },
+        { "a row written without a change number",
+          [&] { return raw ("INSERT INTO programs (exact, sound, name, name_key, category, added, source_kind)"
+                            " VALUES ('x1', 'y1', 'Pad New', 'pad new', 3, 5, 1)"); } },
+        { "many at once", [&] { return writer.inTransaction ([&] { for (int i = 200; i < 260; ++i) writer.add (program (i, "New " + juce::String (i)), imported (i)); return true; }); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        const auto before = held.lastChange();
+        ASSERT_TRUE (step.change()) << step.what;
+        ASSERT_TRUE (held.refresh (reader.connection())) << step.what;
+        if (std::string (step.what) != "nothing changed")
+            EXPECT_GT (held.lastChange(), before) << step.what;
+
+        CollectionSearchIndex full;
+        ASSERT_TRUE (full.refresh (reader.connection()));
+        ASSERT_EQ (held.size(), full.size()) << step.what;
+        EXPECT_EQ (held.lastChange(), full.lastChange()) << step.what;
+        for (const auto& q : someQueries())
+        {
+            EXPECT_EQ (describe (held.search (q)), describe (full.search (q))) << step.what << ", '" << q.text << "'";
+            EXPECT_EQ (describe (held.search (q)), describe (reader.searchFile (q))) << step.what << ", '" << q.text << "'";
+        }
+    }
 }

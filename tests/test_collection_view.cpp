@@ -1,5 +1,6 @@
 // The COLLECTION view over a real collection file: its keys, the search and
-// the filters, edits of many rows, the virtual list, pictures at 1x and 2x;
+// the filters, edits of many rows, the virtual list, the grouped views
+// ("Same sound, other names", "Same name, other sound"), pictures at 1x and 2x;
 // and the librarian's collection actions: "History of this slot", the
 // import with its report and cancel, a bank made from chosen programs.
 
@@ -17,6 +18,7 @@
 #include "ui/collection/CollectionBrowser.h"
 #include "ui/collection/CollectionComp.h"
 #include "ui/collection/CollectionReader.h"
+#include "ui/panel/StsBut.h"
 
 namespace
 {
@@ -59,6 +61,42 @@ namespace
         {
             for (auto c : text)
                 b.keyPressed (juce::KeyPress (c, {}, c));
+        }
+
+        // Sounds kept under other names, a name given to other sounds, and programs alone.
+        void fillFamilies()
+        {
+            writer->run ([] (CollectionDatabase& db)
+            {
+                return db.inTransaction ([&]
+                {
+                    std::int64_t day = 0;
+                    auto add = [&] (const ByteArray& r)
+                    {
+                        db.add (r, { SourceKind::imported, "test", -1, 1700000000000LL + 86400000LL * day++ });
+                    };
+                    const char* const sounds[][3] = { { "Warm Pad", "Pad Warm", "Old Pad" }, { "Sync Lead", "Lead 7", nullptr },
+                                                      { "Bell Keys", "Bells", nullptr } };
+                    for (int k = 0; k < 3; ++k)
+                        for (int n = 0; n < 3 && sounds[k][n] != nullptr; ++n)
+                            add (collectionfiles::renamed (collectionfiles::program (k), sounds[k][n]));
+                    for (int k = 0; k < 3; ++k)
+                        add (collectionfiles::program (10 + k, "Brass"));
+                    for (int k = 0; k < 4; ++k)
+                        add (collectionfiles::program (20 + k, "Alone " + juce::String (k)));
+                    return true;
+                });
+            }).get();
+        }
+
+        // The rows in sight, a heading as "#" and its text.
+        std::vector<juce::String> rowsShown (CollectionBrowser& b)
+        {
+            std::vector<juce::String> out;
+            for (int i = 0; i < b.rowCount(); ++i)
+                if (const auto* r = b.rowAt (i))
+                    out.push_back (r->isHeading() ? "#" + CollectionComp::headingText (b.getQuery().grouping, *r) : r->name.trimEnd());
+            return out;
         }
 
         TempSettingsFolder folder;
@@ -248,6 +286,87 @@ TEST_F (CollectionView, EveryControlKeepsClearOfTheRightEdgeAndOfTheOthers)
     }
 }
 
+TEST_F (CollectionView, GroupedViewsFromTheViewButtonWithTheRowActions)
+{
+    fillFamilies();
+    auto presenter = std::make_unique<FakeMenuPresenter>();
+    auto* menus = presenter.get();
+    CollectionComp view (*reader, std::move (presenter));
+    view.setSize (640, 600);
+    auto& b = view.getBrowser();
+    std::vector<std::int64_t> loaded;
+    view.onLoad = [&] (std::int64_t id) { loaded.push_back (id); };
+    ASSERT_TRUE (settle (b));
+    ASSERT_EQ (b.rowCount(), 14);
+
+    using G = CollectionQuery::Grouping;
+    auto choose = [&] (G g)
+    {
+        view.getButton (CollectionComp::grouping).click();
+        ASSERT_TRUE (menus->pending != nullptr);
+        const auto& menu = menus->shown.back();
+        ASSERT_EQ (menu.size(), 3u);
+        EXPECT_EQ (menu[1].text, "Same sound, other names");
+        EXPECT_EQ (menu[2].text, "Same name, other sound");
+        menus->choose ((int) g + 1);
+        ASSERT_TRUE (settle (b));
+        EXPECT_EQ (view.getButton (CollectionComp::grouping).getCaption(), CollectionComp::groupingCaption (g));
+    };
+
+    choose (G::sameSoundOtherNames);
+    using V = std::vector<juce::String>;
+    // The groups by their first names.
+    EXPECT_EQ (rowsShown (b), (V { "#\"Bell Keys\" and its other names: 2 programs", "Bell Keys", "Bells",
+                                   "#\"Lead 7\" and its other names: 2 programs", "Lead 7", "Sync Lead",
+                                   "#\"Old Pad\" and its other names: 3 programs", "Old Pad", "Pad Warm", "Warm Pad" }));
+    EXPECT_EQ (b.groupCount(), 3);
+
+    // A heading takes no click; a program's row loads and selects as in the list.
+    b.click (0, {});
+    EXPECT_TRUE (loaded.empty());
+    EXPECT_TRUE (b.selection().empty());
+    b.click (4, {});
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0], b.rowAt (4)->id);
+    b.click (8, juce::ModifierKeys::shiftModifier);
+    b.click (2, juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (b.selection().size(), 5u) << "the heading between is not selected";
+    b.setFavourite (true);
+    b.setRating (5);
+    ASSERT_TRUE (settle (b));
+    for (auto id : b.selection())
+    {
+        const auto stored = writer->run ([id] (CollectionDatabase& db) { return db.program (id)->row; }).get();
+        EXPECT_TRUE (stored.favourite && stored.rating == 5) << stored.name;
+    }
+
+    // The order is the groups': a column's header changes nothing.
+    b.sortBy (CollectionQuery::Order::rating);
+    EXPECT_EQ (b.getQuery().order, CollectionQuery::Order::name);
+
+    // Delete: "Bells" goes, and with it the group of "Bell Keys".
+    b.click (2, {});
+    b.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    ASSERT_TRUE (settle (b));
+    EXPECT_EQ (b.groupCount(), 2);
+    EXPECT_EQ (rowsShown (b).front(), "#\"Lead 7\" and its other names: 2 programs");
+
+    // The search keeps whole groups.
+    type (b, "sync");
+    ASSERT_TRUE (settle (b));
+    EXPECT_EQ (rowsShown (b), (V { "#\"Lead 7\" and its other names: 2 programs", "Lead 7", "Sync Lead" }));
+    b.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    choose (G::sameNameOtherSound);
+    EXPECT_EQ (rowsShown (b), (V { "#\"Brass\" in other sounds: 3 programs", "Brass", "Brass", "Brass" }));
+    b.selectAll();
+    EXPECT_EQ (b.selection().size(), 3u) << "a heading is no program to select";
+
+    choose (G::none);
+    EXPECT_EQ (b.rowCount(), 13);
+    EXPECT_EQ (b.groupCount(), 0);
+}
+
 TEST_F (CollectionView, Snapshot)
 {
     fill (30);
@@ -274,6 +393,46 @@ TEST_F (CollectionView, Snapshot)
         juce::File (out).deleteFile();
         juce::PNGImageFormat().writeImageToStream (Snapshot::render (view, 2.0f), *juce::File (out).createOutputStream());
     }
+}
+
+TEST_F (CollectionView, TheBarsHoldEveryButtonAtEveryWidth)
+{
+    CollectionComp view (*reader);
+    for (int width = 300; width <= 1400; width += 2)
+        for (int height : { 120, 400 })
+        {
+            view.setSize (width, height);
+            std::vector<juce::Rectangle<int>> placed;
+            for (int i = 0; i < CollectionComp::numButtons; ++i)
+                if (view.getButton ((CollectionComp::Button) i).isVisible())
+                    placed.push_back (view.getButton ((CollectionComp::Button) i).getBounds());
+            if (view.getTagField().isVisible())
+                placed.push_back (view.getTagField().getBounds());
+            EXPECT_TRUE (view.getButton (CollectionComp::grouping).isVisible()) << width << " x " << height;
+            for (size_t i = 0; i < placed.size(); ++i)
+            {
+                EXPECT_TRUE (view.getLocalBounds().contains (placed[i])) << width << " x " << height << ": " << placed[i].toString();
+                for (size_t j = i + 1; j < placed.size(); ++j)
+                    EXPECT_FALSE (placed[i].intersects (placed[j])) << width << " x " << height << ": " << placed[i].toString()
+                                                                     << " and " << placed[j].toString();
+            }
+        }
+}
+
+TEST_F (CollectionView, GroupedSnapshot)
+{
+    fillFamilies();
+    CollectionComp view (*reader);
+    view.setSize (640, 360);
+    auto& b = view.getBrowser();
+    b.setGrouping (CollectionQuery::Grouping::sameSoundOtherNames);
+    ASSERT_TRUE (settle (b));
+    b.click (2, {});
+    b.click (5, juce::ModifierKeys::commandModifier);
+    b.setFavourite (true);
+    ASSERT_TRUE (settle (b));
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 1.0f), "collection_view_groups_1x"));
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 2.0f), "collection_view_groups_2x"));
 }
 
 namespace

@@ -1,7 +1,8 @@
 // The COLLECTION view in the editor window without a display: the bank
 // browser's COLLECTION button and its category buttons, a row loaded by click
-// and Return, the row menu, rows dragged onto a bank row and onto the panel,
-// the import's progress bar, CANCEL and report, and a damaged file's notice.
+// and Return, the row menu (in the grouped views too), rows dragged onto a bank row and onto the panel,
+// the import's progress bar, CANCEL and report (of the import command and of
+// files dropped on the view), and a damaged file's notice.
 
 #include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
@@ -301,6 +302,46 @@ TEST_F (WindowCollection, TheRowMenuCopiesSavesAndPutsIntoASlotAsOneStep)
     EXPECT_EQ (slot (2, 17), before);
 }
 
+TEST_F (WindowCollection, AGroupedViewsRowsTakeTheClickAndTheRowMenu)
+{
+    // One sound under two names, and a program alone.
+    auto writer = CollectionWriter::forFile (CollectionDatabase::defaultFile());
+    writer->run ([] (CollectionDatabase& db)
+    {
+        const auto r = collectionfiles::program (5, "Glass Pad");
+        db.add (r, { SourceKind::imported, "test", -1, 1 });
+        db.add (collectionfiles::renamed (r, "Ice Pad"), { SourceKind::imported, "test", -1, 2 });
+        return db.add (collectionfiles::program (6, "Alone"), { SourceKind::imported, "test", -1, 3 }).has_value();
+    }).get();
+    openCollection();
+    auto& b = view().getBrowser();
+
+    view().getButton (CollectionComp::grouping).click();
+    ASSERT_TRUE (menus->pending != nullptr);
+    menus->choose ((int) CollectionQuery::Grouping::sameSoundOtherNames + 1);
+    ASSERT_TRUE (settled());
+    ASSERT_EQ (b.rowCount(), 3);
+    ASSERT_TRUE (b.rowAt (0)->isHeading());
+
+    // The heading: no menu, nothing loaded.
+    menus->pending = nullptr;
+    press (view(), onViewRow (0), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    idle();
+    EXPECT_EQ (menus->pending, nullptr);
+
+    // A program's row: its menu, and a click loads it.
+    const auto name = b.rowAt (2)->name.trim();
+    press (view(), onViewRow (2), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (waitFor ([&] { pump (2); return menus->pending != nullptr; }));
+    EXPECT_EQ (menus->shown.back().front().text, "Load Program " + name);
+    menus->choose (LibrarianMenus::Ids::collectionLoad);
+    EXPECT_TRUE (waitFor ([&] { idle(); return state.editBuffer->PatchGetName().trim() == name; })) << state.editBuffer->PatchGetName();
+
+    const auto other = b.rowAt (1)->name.trim();
+    press (view(), onViewRow (1));
+    EXPECT_TRUE (waitFor ([&] { idle(); return state.editBuffer->PatchGetName().trim() == other; })) << state.editBuffer->PatchGetName();
+}
+
 TEST_F (WindowCollection, ARowDraggedOntoABankRowOrThePanel)
 {
     fill (12);
@@ -384,6 +425,61 @@ TEST_F (WindowCollection, ImportShowsProgressThenTheReportWithSaveAndOk)
     main().getImportReportBox()->getOkButton().click();
     EXPECT_EQ (main().getImportReportBox(), nullptr);
     EXPECT_TRUE (main().isInterestedInFileDrag ({ "/tmp/a.syx" }));
+}
+
+TEST_F (WindowCollection, FilesFoldersAndZipsDroppedOnTheViewAreImported)
+{
+    openCollection();
+    using namespace collectionfiles;
+    const auto dropped = folder.path().getChildFile ("dropped");
+    const auto bank = dropped.getChildFile ("bank.syx");
+    write (bank, bankOf ({ program (300), program (301) }));
+    const auto tree = dropped.getChildFile ("tree");
+    write (tree.getChildFile ("one.syx"), programDump (program (302)));
+    write (tree.getChildFile ("deeper/two.p6_p"), programDump (program (303)));
+    write (tree.getChildFile ("notes.txt"), { 'h', 'i' });
+    const auto zip = dropped.getChildFile ("pack.zip");
+    {
+        write (dropped.getChildFile ("staging/inner.syx"), bankOf ({ program (304), program (305) }));
+        juce::ZipFile::Builder builder;
+        builder.addFile (dropped.getChildFile ("staging/inner.syx"), 9, "inner.syx");
+        juce::FileOutputStream out (zip);
+        ASSERT_TRUE (builder.writeToStream (out, nullptr));
+    }
+    const auto text = dropped.getChildFile ("readme.txt");
+    write (text, { 'x' });
+
+    struct Case { const char* what; juce::StringArray files; bool taken; };
+    const Case cases[] = {
+        { "a bank file", { bank.getFullPathName() }, true },
+        { "a folder", { tree.getFullPathName() }, true },
+        { "a zip", { zip.getFullPathName() }, true },
+        { "a text file among them", { text.getFullPathName(), bank.getFullPathName() }, true },
+        { "a text file alone", { text.getFullPathName() }, false },
+        { "a file that is not there", { dropped.getChildFile ("gone.syx").getFullPathName() }, false },
+        { "a relative path", { "bank.syx" }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (view().isInterestedInFileDrag (c.files), c.taken) << c.what;
+
+    view().filesDropped ({ bank.getFullPathName(), tree.getFullPathName(), zip.getFullPathName(), text.getFullPathName() }, 100, 100);
+    EXPECT_TRUE (main().isImportProgressShown());
+    EXPECT_FALSE (view().isInterestedInFileDrag ({ bank.getFullPathName() })) << "nothing else lands while it runs";
+
+    ASSERT_TRUE (waitFor ([&] { return main().getImportReportBox() != nullptr; }));
+    EXPECT_FALSE (main().isMessageShown()) << "the drop is not refused";
+    const auto& report = main().getLibrarian().lastImportReport();
+    EXPECT_EQ (report.imported, 6) << report.text();
+    const auto listed = main().getImportReportBox()->getListedText();
+    for (const auto* file : { "bank.syx", "one.syx", "two.p6_p", "notes.txt", "pack.zip/inner.syx" })
+        EXPECT_TRUE (listed.contains (file)) << file;
+    EXPECT_FALSE (listed.contains ("readme.txt")) << "a file the import does not offer is left out";
+    EXPECT_FALSE (view().isInterestedInFileDrag ({ bank.getFullPathName() })) << "nor while the report is up";
+    EXPECT_TRUE (settled());
+    EXPECT_EQ (view().getBrowser().rowCount(), 6);
+
+    main().getImportReportBox()->getOkButton().click();
+    EXPECT_TRUE (view().isInterestedInFileDrag ({ bank.getFullPathName() }));
 }
 
 TEST_F (WindowCollection, CancelEndsTheImportWithItsReport)

@@ -78,8 +78,18 @@ void CollectionBrowser::setShowDeleted (bool on)
     queryChanged();
 }
 
+void CollectionBrowser::setGrouping (CollectionQuery::Grouping grouping)
+{
+    if (grouping == query.grouping)
+        return;
+    query.grouping = grouping;
+    queryChanged();
+}
+
 void CollectionBrowser::sortBy (CollectionQuery::Order order)
 {
+    if (query.grouping != CollectionQuery::Grouping::none)
+        return;
     query.descending = query.order == order ? ! query.descending : false;
     query.order = order;
     queryChanged();
@@ -137,6 +147,7 @@ void CollectionBrowser::pageArrived (int asked, int page, CollectionPage result)
     pending.erase (page);
     answered = true;
     total = result.total;
+    groups = result.groups;
     pages[page] = std::move (result.rows);
 
     // Only the pages around the rows in sight are held.
@@ -205,7 +216,7 @@ std::vector<std::int64_t> CollectionBrowser::selectedInOrder() const
 void CollectionBrowser::click (int index, const juce::ModifierKeys& mods)
 {
     const auto* row = rowAt (index);
-    if (row == nullptr)
+    if (row == nullptr || row->isHeading())
         return;
 
     if (mods.isCommandDown())
@@ -218,7 +229,7 @@ void CollectionBrowser::click (int index, const juce::ModifierKeys& mods)
     {
         selected.clear();
         for (int i = std::min (anchor, index); i <= std::max (anchor, index); ++i)
-            if (const auto* r = rowAt (i))
+            if (const auto* r = rowAt (i); r != nullptr && ! r->isHeading())
                 selected.insert (r->id);
         cursor = index;
     }
@@ -236,7 +247,8 @@ void CollectionBrowser::selectAll()
 {
     for (const auto& p : pages)
         for (const auto& row : p.second)
-            selected.insert (row.id);
+            if (! row.isHeading())
+                selected.insert (row.id);
     changed();
 }
 
@@ -256,7 +268,7 @@ void CollectionBrowser::moveCursor (int to, bool extend)
     keepCursorInSight();
     selected.clear();
     for (int i = std::min (anchor, cursor); i <= std::max (anchor, cursor); ++i)
-        if (const auto* r = rowAt (i))
+        if (const auto* r = rowAt (i); r != nullptr && ! r->isHeading())
             selected.insert (r->id);
     changed();
 }
@@ -291,7 +303,7 @@ bool CollectionBrowser::keyPressed (const juce::KeyPress& key)
 
     if (code == juce::KeyPress::returnKey)
     {
-        if (const auto* row = rowAt (cursor); row != nullptr && onLoad != nullptr)
+        if (const auto* row = rowAt (cursor); row != nullptr && ! row->isHeading() && onLoad != nullptr)
             onLoad (row->id);
         return true;
     }

@@ -42,7 +42,10 @@ public:
     void setTagFilter (const juce::StringArray& tags);
     void setSourceFilter (std::optional<SourceKind> source);
     void setShowDeleted (bool on);
-    // A column's header: its order, or the other direction when it has it.
+    // The programs one by one or in groups (a heading row before each).
+    void setGrouping (CollectionQuery::Grouping grouping);
+    // A column's header: its order, or the other direction when it has it
+    // (grouped, the order is the groups').
     void sortBy (CollectionQuery::Order order);
     // Reads the rows in sight again (after an edit, an import, a new program).
     void refresh();
@@ -52,6 +55,8 @@ public:
     // Every page asked for the current query (and edits) has come.
     bool isSettled() const { return answered && pending.empty() && editsPending == 0; }
     int rowCount() const { return total; }
+    // The headings among the rows (grouped views).
+    int groupCount() const { return groups; }
     // The row at an index, or nullptr while its page is being read.
     const CollectionRow* rowAt (int index) const;
     void setVisibleRows (int rows);
@@ -70,6 +75,7 @@ public:
     std::vector<std::int64_t> selectedInOrder() const;
     // A click: alone it selects the row and loads it; with command (ctrl) it
     // adds or takes away the row, with shift it selects from the cursor on.
+    // A group's heading takes no click.
     void click (int index, const juce::ModifierKeys& mods);
     void selectAll();
     void select (const std::vector<std::int64_t>& ids);
@@ -111,7 +117,7 @@ private:
     int generation = 0;
     int editsPending = 0;
     bool answered = false;
-    int total = 0;
+    int total = 0, groups = 0;
     std::map<int, std::vector<CollectionRow>> pages;   // of this generation
     std::set<int> pagesAsked, pending;
     int visible = 10, first = 0;

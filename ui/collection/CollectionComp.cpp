@@ -10,7 +10,8 @@ namespace
 {
     constexpr int numCategories = 26;
     const juce::Colour background (0xff141414), rowText (0xffd6d6d6), accent (0xff35c5f4),
-                       selectedFill (0x33038fbe), cursorEdge (0xff76d8f8), faded (0xff6a6a6a), field (0xff202326);
+                       selectedFill (0x33038fbe), cursorEdge (0xff76d8f8), faded (0xff6a6a6a), field (0xff202326),
+                       headingFill (0xff1f2a30);
 
     // The day in UTC, so a picture is the same in every time zone.
     juce::String dateText (std::int64_t ms)
@@ -29,7 +30,7 @@ CollectionComp::CollectionComp (CollectionReader& reader, std::unique_ptr<Librar
     setOpaque (true);
     setWantsKeyboardFocus (true);
 
-    const char* captions[numButtons] = { "FAVOURITES", "", "", "SHOW DELETED", "CATEGORY", "TAG +", "TAG -", "BY TAG", "IMPORT", "MAKE BANK" };
+    const char* captions[numButtons] = { "FAVOURITES", "", "", "SHOW DELETED", "CATEGORY", "TAG +", "TAG -", "BY TAG", "IMPORT", "MAKE BANK", "" };
     for (int b = 0; b < numButtons; ++b)
     {
         const bool toggle = b == favourites || b == deleted || b == tagFilter;
@@ -71,6 +72,26 @@ std::optional<SourceKind> CollectionComp::nextSource (std::optional<SourceKind> 
     return (SourceKind) ((int) *source + 1);
 }
 
+juce::String CollectionComp::groupingCaption (CollectionQuery::Grouping g)
+{
+    using G = CollectionQuery::Grouping;
+    return g == G::sameSoundOtherNames ? "SAME SOUND" : g == G::sameNameOtherSound ? "SAME NAME" : "ALL PROGRAMS";
+}
+
+juce::String CollectionComp::groupingText (CollectionQuery::Grouping g)
+{
+    using G = CollectionQuery::Grouping;
+    return g == G::sameSoundOtherNames ? "Same sound, other names" : g == G::sameNameOtherSound ? "Same name, other sound" : "All programs";
+}
+
+juce::String CollectionComp::headingText (CollectionQuery::Grouping g, const CollectionRow& heading)
+{
+    const auto count = juce::String (heading.groupSize) + " programs";
+    const auto name = "\"" + heading.name.trimEnd() + "\"";
+    return g == CollectionQuery::Grouping::sameNameOtherSound ? name + " in other sounds: " + count
+                                                              : name + " and its other names: " + count;
+}
+
 std::array<int, 6> CollectionComp::columnEdges (int width)
 {
     // Name takes what the others leave; a narrow view leaves out the source
@@ -98,12 +119,13 @@ void CollectionComp::resized()
 
     const int bars = barsFor (getWidth(), getHeight());
     for (int b = 0; b < numButtons; ++b)
-        buttons[(size_t) b]->setVisible (bars > 1 || b == import || b == makeBank);
+        buttons[(size_t) b]->setVisible (bars > 1 || b == import || b == makeBank || b == grouping);
     tagField.setVisible (bars > 1);
 
     if (bars == 2)
     {
-        // Search and the four filters; categories, tags, import and make bank.
+        // Search and the four filters; the view, categories, tags, import and
+        // make bank (the tag field gives way to them).
         searchBox = { 0, 1, juce::jmax (120, w - 4 * (92 + gap)), 20 };
         int x = searchBox.getRight() + gap;
         for (auto b : { favourites, rating, source, deleted })
@@ -111,12 +133,15 @@ void CollectionComp::resized()
             place (b, x, 2, 92);
             x += 92 + gap;
         }
-        const int y2 = step + 2;
+        const int y2 = step + 2, view = 100;
         x = 0;
+        place (grouping, x, y2, view);
+        x += view + gap;
         place (category, x, y2, 84);
         x += 84 + gap;
-        tagField.setBounds (x, y2 - 1, 110, 20);
-        x += 110 + gap;
+        const int tagWidth = juce::jlimit (60, 110, w - x - 3 * (58 + gap) - 2 * (84 + gap) - gap);
+        tagField.setBounds (x, y2 - 1, tagWidth, 20);
+        x += tagWidth + gap;
         for (auto b : { tagAdd, tagRemove, tagFilter })
         {
             place (b, x, y2, 58);
@@ -127,11 +152,13 @@ void CollectionComp::resized()
     }
     else
     {
-        // Search with import and make bank; the four filters; categories and tags.
-        const int side = 78;
-        searchBox = { 0, 1, juce::jmax (60, w - 2 * (side + gap)), 20 };
-        place (import, searchBox.getRight() + gap, 2, side);
-        place (makeBank, searchBox.getRight() + 2 * gap + side, 2, side);
+        // Search with the view, import and make bank; the four filters; categories and tags.
+        // The view's button gives way before the search goes below 60.
+        const int side = 78, view = juce::jlimit (56, 92, w - 60 - 2 * (side + gap) - gap);
+        searchBox = { 0, 1, juce::jmax (60, w - 2 * (side + gap) - view - gap), 20 };
+        place (grouping, searchBox.getRight() + gap, 2, view);
+        place (import, searchBox.getRight() + 2 * gap + view, 2, side);
+        place (makeBank, searchBox.getRight() + 3 * gap + view + side, 2, side);
 
         // SHOW DELETED is the longest caption: it gets the rest.
         const int filter = juce::jmax (40, (w - 3 * gap) * 23 / 100);
@@ -171,15 +198,21 @@ void CollectionComp::browserChanged()
                                    : q.categories.size() == 1 ? ObjProgramClass::Category (q.categories.front()).toUpperCase()
                                    : juce::String ((int) q.categories.size()) + " CATEGORIES");
     buttons[category]->SetValue (! q.categories.empty());
+    const bool grouped = q.grouping != CollectionQuery::Grouping::none;
+    buttons[grouping]->setCaption (groupingCaption (q.grouping));
+    buttons[grouping]->SetValue (grouped);
 
     searchText = q.text;
+    const int programs = browser.rowCount() - browser.groupCount();
     countText = ! browser.isSettled() && browser.rowCount() == 0 ? juce::String ("reading...")
-              : juce::String (browser.rowCount()) + (browser.rowCount() == 1 ? " program" : " programs")
+              : juce::String (programs) + (programs == 1 ? " program" : " programs")
+                    + (grouped ? " in " + juce::String (browser.groupCount()) + (browser.groupCount() == 1 ? " group" : " groups") : juce::String())
                     + (browser.selection().empty() ? juce::String() : ", " + juce::String ((int) browser.selection().size()) + " selected");
 
+    // Grouped, the rows keep the groups' order: no column sorts.
     const char* names[5] = { "NAME", "CATEGORY", "RATING", "DATE", "SOURCE" };
     for (int c = 0; c < 5; ++c)
-        headers[(size_t) c] = juce::String (names[c]) + ((int) q.order == c ? (q.descending ? " v" : " ^") : "");
+        headers[(size_t) c] = juce::String (names[c]) + (! grouped && (int) q.order == c ? (q.descending ? " v" : " ^") : "");
 
     texts.clear();
     for (int i = 0; i < browser.getVisibleRows(); ++i)
@@ -188,7 +221,12 @@ void CollectionComp::browserChanged()
         t.index = browser.getFirstRow() + i;
         if (t.index >= browser.rowCount())
             break;
-        if (const auto* row = browser.rowAt (t.index))
+        if (const auto* row = browser.rowAt (t.index); row != nullptr && row->isHeading())
+        {
+            t.held = t.heading = true;
+            t.name = headingText (q.grouping, *row);
+        }
+        else if (row != nullptr)
         {
             t.held = true;
             t.selected = browser.isSelected (row->id);
@@ -232,7 +270,7 @@ void CollectionComp::paint (juce::Graphics& g)
     {
         if (edges[(size_t) c + 1] <= edges[(size_t) c])
             continue;
-        g.setColour ((int) browser.getQuery().order == c ? accent : faded);
+        g.setColour (browser.getQuery().grouping == CollectionQuery::Grouping::none && (int) browser.getQuery().order == c ? accent : faded);
         g.drawText (headers[(size_t) c], edges[(size_t) c] + 4, headerTop, edges[(size_t) c + 1] - edges[(size_t) c] - 8,
                     headerHeight, juce::Justification::centredLeft, true);
     }
@@ -254,7 +292,18 @@ void CollectionComp::paint (juce::Graphics& g)
             g.setColour (cursorEdge);
             g.drawRect (0, y, w, rowHeight);
         }
-        if (t.held)
+        if (t.heading)
+        {
+            // A group's heading: a band across the columns, its programs below.
+            g.setColour (headingFill);
+            g.fillRect (0, y + 1, w, rowHeight - 1);
+            g.setColour (accent);
+            const auto rowFont = g.getCurrentFont();
+            g.setFont (juce::Font (12.0f, juce::Font::bold));
+            g.drawText (t.name, edges[0] + 6, y, w - 12, rowHeight, juce::Justification::centredLeft, true);
+            g.setFont (rowFont);
+        }
+        else if (t.held)
         {
             const auto colour = t.deleted ? faded : rowText;
             // A favourite: a gold dot before the name. The rating: five dots, the given ones lit.
@@ -319,7 +368,7 @@ void CollectionComp::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
     {
         const auto* row = browser.rowAt (index);
-        if (row == nullptr)
+        if (row == nullptr || row->isHeading())
             return;
         if (! browser.isSelected (row->id))
             browser.click (index, juce::ModifierKeys::commandModifier), browser.click (index, {});   // select it alone
@@ -338,7 +387,7 @@ void CollectionComp::mouseDrag (const juce::MouseEvent& e)
         return;
     const int index = rowIndexAt (e.getMouseDownPosition());
     const auto* row = browser.rowAt (index);
-    if (row == nullptr)
+    if (row == nullptr || row->isHeading())
         return;
     if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
     {
@@ -355,6 +404,33 @@ void CollectionComp::mouseWheelMove (const juce::MouseEvent&, const juce::MouseW
 bool CollectionComp::keyPressed (const juce::KeyPress& key)
 {
     return browser.keyPressed (key);
+}
+
+juce::Array<juce::File> CollectionComp::importable (const juce::StringArray& paths)
+{
+    juce::Array<juce::File> files;
+    for (const auto& path : paths)
+    {
+        if (! juce::File::isAbsolutePath (path))
+            continue;
+        const juce::File f (path);
+        if (f.isDirectory() || (f.existsAsFile() && f.hasFileExtension ("syx;zip;p6_p;p6_b;dat")))
+            files.add (f);
+    }
+    return files;
+}
+
+bool CollectionComp::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return (canTakeFiles == nullptr || canTakeFiles()) && ! importable (files).isEmpty();
+}
+
+void CollectionComp::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! isInterestedInFileDrag (files))
+        return;
+    if (onImportFiles != nullptr)
+        onImportFiles (importable (files));
 }
 
 void CollectionComp::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -397,6 +473,20 @@ void CollectionComp::buttonPressed (Button b)
                     self->browser.clearCategories();
                 else
                     self->browser.toggleCategory (id - 1);
+            });
+            break;
+        }
+        case grouping:
+        {
+            using G = CollectionQuery::Grouping;
+            LibrarianMenu menu;
+            for (auto g : { G::none, G::sameSoundOtherNames, G::sameNameOtherSound })
+                menu.push_back ({ (int) g + 1, groupingText (g), q.grouping == g });
+            juce::Component::SafePointer<CollectionComp> self (this);
+            presenter->show (menu, buttons[grouping].get(), [self] (int id)
+            {
+                if (self != nullptr && id >= 1 && id <= 3)
+                    self->browser.setGrouping ((G) (id - 1));
             });
             break;
         }

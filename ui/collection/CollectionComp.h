@@ -17,7 +17,8 @@ class LibrarianMenuPresenter;
 // asked to do beyond the collection (load a row, the row menu, import, make
 // a bank) it reports through the hooks below.
 class CollectionComp : public juce::Component,
-                       public juce::ChangeListener
+                       public juce::ChangeListener,
+                       public juce::FileDragAndDropTarget
 {
 public:
     // presenter: the view's own filter menus (the category menu); nullptr
@@ -31,6 +32,10 @@ public:
     std::function<void (std::int64_t id)> onLoad;
     std::function<void (std::int64_t id)> onRowMenu;
     std::function<void()> onImport;
+    // Files, folders or .zip archives dropped onto the view, to import.
+    std::function<void (const juce::Array<juce::File>&)> onImportFiles;
+    // Whether a drop can be taken now (no dialog waits); none set: always.
+    std::function<bool()> canTakeFiles;
     std::function<void (std::vector<std::int64_t> idsInOrder)> onMakeBank;
     std::function<void (const juce::String&)> onNotice;
     // The query or the rows changed (the bank browser lights its category
@@ -40,7 +45,7 @@ public:
     static constexpr int rowHeight = 22, headerHeight = 20, barHeight = 22, gap = 6;
     // Below this width the filters take three bars instead of two (the view
     // in the bank browser's grid place is narrow).
-    static constexpr int narrowWidth = 600;
+    static constexpr int narrowWidth = 640;
     // The lane at the right edge that only the scroll thumb uses: buttons
     // and rows stop short of it, so nothing runs into the edge or the thumb.
     static constexpr int thumbLane = 6;
@@ -59,7 +64,7 @@ public:
     // The columns' left edges and the right end, for a width.
     static std::array<int, 6> columnEdges (int width);
 
-    enum Button { favourites, rating, source, deleted, category, tagAdd, tagRemove, tagFilter, import, makeBank, numButtons };
+    enum Button { favourites, rating, source, deleted, category, tagAdd, tagRemove, tagFilter, import, makeBank, grouping, numButtons };
     StsBut& getButton (Button b) { return *buttons[(size_t) b]; }
     juce::TextEditor& getTagField() { return tagField; }
 
@@ -68,6 +73,10 @@ public:
     static juce::String sourceCaption (std::optional<SourceKind> source);
     // The next source filter: all, received, loaded, imported, written, replaced, all...
     static std::optional<SourceKind> nextSource (std::optional<SourceKind> source);
+    // The view's button, its menu's items, and a group's heading.
+    static juce::String groupingCaption (CollectionQuery::Grouping g);
+    static juce::String groupingText (CollectionQuery::Grouping g);
+    static juce::String headingText (CollectionQuery::Grouping g, const CollectionRow& heading);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -77,6 +86,11 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    // What a drop imports: folders, and the files the import command offers.
+    static juce::Array<juce::File> importable (const juce::StringArray& paths);
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
 private:
     void browserChanged();
     void buttonPressed (Button b);
@@ -85,7 +99,7 @@ private:
     struct RowTexts
     {
         int index = -1;
-        bool held = false, selected = false, cursor = false, deleted = false, favourite = false;
+        bool held = false, selected = false, cursor = false, deleted = false, favourite = false, heading = false;
         int stars = 0;
         juce::String name, category, date, source;
     };

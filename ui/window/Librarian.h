@@ -246,10 +246,12 @@ public:
     // sources); selection: the view's selected programs in the order shown.
     void CollectionRowPopup (std::int64_t id, std::vector<std::int64_t> selection, juce::Component* target = nullptr);
     void CollectionRowChosen (const StoredProgram& program, const std::vector<std::int64_t>& selection, int id);
-    // Import: a dialog for a file, a folder or a .zip, then the import on a
-    // thread of its own; CancelImport stops it after the file it is in.
+    // Import: a dialog for a file, a folder or a .zip (or files dropped on
+    // the view), then the import on a thread of its own; CancelImport stops
+    // it after the file it is in.
     void ImportIntoCollection();
     void importPath (const juce::File& path);
+    void importPaths (const juce::Array<juce::File>& paths);
     void CancelImport();
     bool isImporting() const;
     const CollectionImport::Report& lastImportReport() const { return importReport; }

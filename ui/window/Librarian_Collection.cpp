@@ -251,6 +251,11 @@ bool Librarian::isImporting() const
 
 void Librarian::importPath (const juce::File& path)
 {
+    importPaths ({ path });
+}
+
+void Librarian::importPaths (const juce::Array<juce::File>& paths)
+{
     if (importRun != nullptr)
         importRun.reset();   // one at a time: an earlier one has finished (or is cancelled and ends here)
 
@@ -260,7 +265,7 @@ void Librarian::importPath (const juce::File& path)
     juce::WeakReference<Librarian> self (this);
     auto writer = CollectionWriter::forFile (CollectionDatabase::defaultFile());
     auto* run = importRun.get();
-    run->thread = std::thread ([self, writer, path, run]
+    run->thread = std::thread ([self, writer, paths, run]
     {
         CollectionImport::Options options;
         options.cancel = &run->cancel;
@@ -272,7 +277,7 @@ void Librarian::importPath (const juce::File& path)
                     l->host.showImportProgress (done, total);
             });
         };
-        auto report = CollectionImport::importPath (*writer, path, options);
+        auto report = CollectionImport::importPaths (*writer, paths, options);
         juce::MessageManager::callAsync ([self, report = std::move (report)]
         {
             if (auto* l = self.get())

@@ -40,6 +40,10 @@ std::unique_ptr<CollectionComp> MainComp::makeCollectionView()
     view->onLoad = [this] (std::int64_t id) { librarian->loadFromCollection (id); };
     view->onRowMenu = [this, v] (std::int64_t id) { librarian->CollectionRowPopup (id, v->getBrowser().selectedInOrder()); };
     view->onImport = [this] { librarian->ImportIntoCollection(); };
+    view->onImportFiles = [this] (const juce::Array<juce::File>& files) { librarian->importPaths (files); };
+    // As for every drop on the window: nothing lands under a dialog that waits.
+    view->canTakeFiles = [this] { return ! (writeShown || messageShown || midiShown || isHostUpdateShown() || isProgressBarShown()
+                                            || importReportBox != nullptr); };
     view->onMakeBank = [this] (std::vector<std::int64_t> ids) { librarian->MakeBankFromCollection (std::move (ids)); };
     view->onNotice = [this] (const juce::String& text) { showMessage (text); };
     return view;

@@ -104,7 +104,7 @@ if(VANTOR_BUILD_PLUGIN)
     endfunction()
 
     vantor_add_xvfb_tests("" VantorPlugin "${VANTOR_LV2_URI}")
-    add_dependencies(vantor_xvfb_tests VantorPlugin_Standalone)
+    add_dependencies(vantor_xvfb_tests VantorPlugin_Standalone vantor-lib)   # the standalone scripts use both
     add_test(NAME xvfb.editor_windows
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
     set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

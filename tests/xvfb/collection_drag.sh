@@ -59,6 +59,9 @@ tab_x=120 tab_y=199                  # BANK U 100-199
 tab_area="100x18+$((tab_x - 50))+$((tab_y - 9))"
 slot_x=320 slot_y=314                # U 103 once that bank's rows are up
 panel_x=1200 panel_y=70              # the panel's strip, empty there
+collection_area="100x18+$((collection_x - 50))+$((collection_y - 9))"
+gamma_name="120x18+215+303"          # Drag Gamma's name in the view
+count_area="160x16+205+504"          # "3 programs, 1 selected" below the rows
 lcd="230x56+12+36"
 
 capture() { import -window "$window" "$work/full.png" 2> /dev/null; }
@@ -98,6 +101,32 @@ lcd_until() {
 
 click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 click 1; }
 
+# until_changed AREA REFERENCE [LIMIT]: waits (20 s at most) until AREA of
+# the window differs from the picture REFERENCE by more than LIMIT pixels (50).
+until_changed() {
+    local deadline=$((SECONDS + 20)) limit="${3:-50}" n
+    while :; do
+        capture && crop_to "$1" area_now
+        n="$(differing area_now "$2")"
+        [ "${n%% *}" -gt "$limit" ] && return 0
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.3
+    done
+}
+# The view's rows are read off the message thread: a click before they came
+# would find no row. Text where Drag Gamma's name goes (the grid is hidden
+# once COLLECTION is lit) says they are there.
+wait_for_rows() {
+    local deadline=$((SECONDS + 20))
+    until_changed "$collection_area" collection_unlit || return 1
+    while :; do
+        capture && crop_to "$gamma_name" gamma_name
+        [ "$(convert "$work/gamma_name.png" -colorspace gray -format '%[fx:standard_deviation > 0.05]' info:)" = 1 ] && return 0
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.3
+    done
+}
+
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y: the window on the screen
 # move_to X Y: the pointer to window pixels X Y in steps of at most 8 pixels.
 pointer_x="" pointer_y=""
@@ -133,7 +162,9 @@ fail() {
 wait_for_still_window                       # the about panel has closed itself
 click "$banks_x" "$banks_y"
 settled || fail "the window did not stand still"
+crop_to "$collection_area" collection_unlit
 click "$collection_x" "$collection_y"
+wait_for_rows || fail "the COLLECTION view did not show its rows"
 settled || fail "the window did not stand still"
 crop_to "$lcd" lcd_basic
 crop_to "$tab_area" tab_unlit
@@ -149,7 +180,10 @@ lcd_until lcd_alpha differs lcd_gamma || fail "a click on Drag Alpha did not cha
 settled || fail "the window did not stand still"
 crop_to "$lcd" lcd_alpha
 
+crop_to "$count_area" count_before
 press_at "$row_x" "$gamma_y" ctrl
+# The press adds the row to the selection: the count below says so.
+until_changed "$count_area" count_before 5 || { release ctrl; fail "the Ctrl+press on Drag Gamma did not select it"; }
 move_to "$((row_x + 40))" "$((gamma_y - 40))"
 move_to "$panel_x" "$panel_y"
 settled || { release ctrl; fail "the window did not stand still"; }

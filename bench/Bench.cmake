@@ -10,8 +10,10 @@ add_executable(vantor_bench
     bench/bench_process_block.cpp
     bench/bench_transfers.cpp
     bench/bench_undo.cpp
+    bench/bench_compare.cpp
     bench/bench_collection.cpp
     bench/bench_collection_view.cpp
+    bench/bench_readout.cpp
     tests/support/EmulatedProphet6.cpp)
 target_include_directories(vantor_bench PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(vantor_bench PRIVATE vantor_plugin_lib benchmark::benchmark)

@@ -15,6 +15,7 @@
 // benchmark's thread is JUCE's message thread, which the output treats as
 // the panel's (it wakes the sender for it).
 
+#include "bench/BenchAllocations.h"
 #include "bench/BenchPorts.h"
 #include "plugin/PluginProcessor.h"
 
@@ -28,16 +29,16 @@
 #include <new>
 #include <string>
 
-namespace
+namespace BenchAllocations
 {
-    thread_local bool countingAllocations = false;
-    thread_local long allocations = 0;
+    thread_local bool counting = false;
+    thread_local long count = 0;
 }
 
 void* operator new (std::size_t size)
 {
-    if (countingAllocations)
-        ++allocations;
+    if (BenchAllocations::counting)
+        ++BenchAllocations::count;
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -161,13 +162,13 @@ static void timeBlocks (benchmark::State& s, Rig& rig)
             if (index % burstBlocks == 0)
                 rig.finish();
 
-            allocations = 0;
-            countingAllocations = true;
+            BenchAllocations::count = 0;
+            BenchAllocations::counting = true;
             const auto start = std::chrono::steady_clock::now();
             rig.block (index++);
             const auto end = std::chrono::steady_clock::now();
-            countingAllocations = false;
-            totalAllocations += allocations;
+            BenchAllocations::counting = false;
+            totalAllocations += BenchAllocations::count;
             us.push_back (std::chrono::duration<double, std::micro> (end - start).count());
             completed.store (++done, std::memory_order_release);
         }
@@ -233,11 +234,11 @@ static void BM_ProcessBlockIdleAllocations (benchmark::State& s)
     int index = 0;
     for (auto _ : s)
     {
-        allocations = 0;
-        countingAllocations = true;
+        BenchAllocations::count = 0;
+        BenchAllocations::counting = true;
         rig.block (index++);
-        countingAllocations = false;
-        total += allocations;
+        BenchAllocations::counting = false;
+        total += BenchAllocations::count;
     }
     s.counters["allocations_per_block"] = (double) total / (double) s.iterations();
 }

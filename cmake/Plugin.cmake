@@ -6,6 +6,10 @@ file(GLOB_RECURSE VANTOR_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 file(GLOB VANTOR_PLUGIN_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
 list(REMOVE_ITEM VANTOR_PLUGIN_SOURCES "${PROJECT_SOURCE_DIR}/plugin/PluginEntry.cpp")
 
+if(UNIX AND NOT APPLE)
+    find_package(Freetype REQUIRED)
+endif()
+
 function(vantor_add_plugin_lib suffix)
     set(target vantor_plugin_lib${suffix})
     add_library(${target} STATIC ${VANTOR_PLUGIN_SOURCES} ${VANTOR_UI_SOURCES})
@@ -22,6 +26,11 @@ function(vantor_add_plugin_lib suffix)
             juce::juce_audio_utils
         PRIVATE
             juce::juce_recommended_warning_flags)
+    # The embedded typefaces are read with FreeType directly (JUCE's own
+    # FreeType typeface lists the machine's fonts first).
+    if(UNIX AND NOT APPLE)
+        target_link_libraries(${target} PRIVATE Freetype::Freetype)
+    endif()
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     if(suffix STREQUAL "_asan")
         target_compile_options(${target} PRIVATE ${VANTOR_ASAN_FLAGS})

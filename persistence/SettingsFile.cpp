@@ -55,6 +55,43 @@ namespace SettingsFile
         b[3] = (std::uint8_t) v;
     }
 
+    namespace
+    {
+        juce::StringArray textLines (const juce::MemoryBlock& record)
+        {
+            if (record.getSize() <= (size_t) recordSize)
+                return {};
+            const auto* tail = static_cast<const char*> (record.getData()) + recordSize;
+            return juce::StringArray::fromLines (juce::String::fromUTF8 (tail, (int) (record.getSize() - (size_t) recordSize)));
+        }
+    }
+
+    juce::String getText (const juce::MemoryBlock& record, const juce::String& name)
+    {
+        for (const auto& line : textLines (record))
+            if (line.upToFirstOccurrenceOf ("=", false, false) == name && line.containsChar ('='))
+                return line.fromFirstOccurrenceOf ("=", false, false);
+        return {};
+    }
+
+    void setText (juce::MemoryBlock& record, const juce::String& name, const juce::String& value)
+    {
+        if (record.getSize() < (size_t) recordSize || name.isEmpty() || name.containsAnyOf ("=\r\n")
+            || value.containsAnyOf ("\r\n"))
+            return;
+
+        juce::StringArray kept;
+        for (const auto& line : textLines (record))
+            if (line.containsChar ('=') && line.upToFirstOccurrenceOf ("=", false, false) != name)
+                kept.add (line);
+        if (value.isNotEmpty())
+            kept.add (name + "=" + value);
+
+        const auto text = kept.isEmpty() ? juce::String() : kept.joinIntoString ("\n") + "\n";
+        record.setSize ((size_t) recordSize, false);
+        record.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
     Loaded read (const juce::File& file)
     {
         if (! file.existsAsFile())

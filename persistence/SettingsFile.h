@@ -19,6 +19,13 @@ namespace SettingsFile
     int getInt32 (const juce::MemoryBlock& record, int pos);
     void setInt32 (juce::MemoryBlock& record, int pos, int value);
 
+    // Named texts kept after the fixed record, as "name=value" lines in
+    // UTF-8: an older version takes a longer file whole and writes it back
+    // unchanged, so they survive it. A missing name reads empty; an empty
+    // value removes the name; a value with a line break is not stored.
+    juce::String getText (const juce::MemoryBlock& record, const juce::String& name);
+    void setText (juce::MemoryBlock& record, const juce::String& name, const juce::String& value);
+
     struct Loaded
     {
         juce::MemoryBlock record;

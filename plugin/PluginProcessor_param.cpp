@@ -298,6 +298,9 @@ void VantorAudioProcessor::applyInstrumentChange (int index, int value)
         if (controllerState.Program_Param_Get (index) != v)
         {
             undoHistory.instrumentValueComing (index, controllerState.Program_Param_Get (index));
+            // The instrument plays the compared program with this change now:
+            // the panel follows it, not the edited program.
+            programCompare.keepComparedProgram();
             controllerState.Program_Param_Set (index, v);
             controllerState.Internal_UpdInt (UpdateWords::parameterWord (index, v));
         }

@@ -66,6 +66,15 @@ void ProgramCompare::end()
     sendChangeMessage();
 }
 
+void ProgramCompare::keepComparedProgram()
+{
+    if (! comparing)
+        return;
+    comparing = false;
+    processor.getUndoHistory().comparedProgramKept ("Edit While Comparing");
+    sendChangeMessage();
+}
+
 bool ProgramCompare::ownChange()
 {
     if (! comparing)

@@ -9,7 +9,8 @@ class VantorAudioProcessor;
 // Compare: the edited program against the one stored in its library slot.
 // While comparing, the edit buffer (and the instrument's, by one dump) holds
 // the stored program and the panel takes no edits; ending puts the edited
-// program back exactly. Message thread.
+// program back exactly, unless the instrument was edited meanwhile. Message
+// thread.
 class ProgramCompare : public juce::ChangeBroadcaster
 {
 public:
@@ -26,6 +27,12 @@ public:
     // Back to the edited program (nothing when not comparing): before a
     // selection, a transfer or any librarian change.
     void end();
+
+    // A value changed on the instrument while comparing: the instrument now
+    // plays the compared program with that change, and so does the panel, as
+    // the program being edited. The compare ends there, without sending
+    // anything; one undo step leads back to the edited program.
+    void keepComparedProgram();
 
     // The processor's check when the whole edit buffer changed: true when it
     // was the compare's own switch. Anything else replacing the program while

@@ -1,6 +1,7 @@
 #include "plugin/UndoHistory.h"
 
 #include "model/DSIProgram.h"
+#include "model/ProgramNames.h"
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
 
@@ -85,6 +86,7 @@ void UndoHistory::parameterStored (int index, int value)
 void UndoHistory::push (UndoStep step)
 {
     lastPushWasParameters = step.kind == UndoStep::Kind::parameters;
+    lastPushTakesGestures = false;
     ++pushes;
     stack.push (std::move (step));
     sendChangeMessage();
@@ -124,6 +126,19 @@ void UndoHistory::finishGesture (int index, int after)
 
     if (open.before == after)
         return;
+
+    // A knob still turning on the instrument when its first change ended a
+    // compare belongs to the step that ended it.
+    if (lastPushTakesGestures && pushes > open.pushesAtStart
+        && stack.amendNewest ([&] (UndoStep& step)
+           {
+               if ((std::size_t) index < step.bufferAfter.size())
+                   step.bufferAfter[(std::size_t) index] = (std::uint8_t) after;
+           }))
+    {
+        sendChangeMessage();
+        return;
+    }
 
     // Gestures that overlapped (an envelope handle moving two stages, two
     // knobs turned together on the instrument) are one step.
@@ -200,6 +215,29 @@ void UndoHistory::editBufferReplaced()
     push (std::move (step));
 }
 
+void UndoHistory::comparedProgramKept (const juce::String& name)
+{
+    if (applying)
+        return;
+    const auto now = state().editBuffer->Patch_Get();
+    auto before = shadowRecord();
+    before.resize (now.size());
+    if (now == before)
+        return;
+
+    UndoStep step;
+    step.kind = UndoStep::Kind::editBuffer;
+    step.name = name;
+    step.bufferBefore = std::move (before);
+    step.bufferAfter = now;
+    step.numberBefore = shadowNumber;
+    step.numberAfter = editBufferNumber();
+    setShadow (now);
+    shadowNumber = step.numberAfter;
+    push (std::move (step));
+    lastPushTakesGestures = true;
+}
+
 //==============================================================================
 std::vector<int> UndoHistory::bankSlots (int bank) { return bankSlots (bank, bank); }
 
@@ -224,6 +262,15 @@ UndoHistory::LibraryChange::LibraryChange (UndoHistory& h, juce::String n, std::
         }
 }
 
+void UndoHistory::LibraryChange::includeEditBuffer()
+{
+    if (history == nullptr)
+        return;
+    withEditBuffer = true;
+    bufferBefore = history->state().editBuffer->Patch_Get();
+    numberBefore = history->editBufferNumber();
+}
+
 void UndoHistory::LibraryChange::commit()
 {
     if (history != nullptr)
@@ -245,7 +292,21 @@ void UndoHistory::commitLibrary (LibraryChange& change)
             step.slots.push_back ({ slot, std::move (change.before[i]), std::move (after) });
     }
 
-    if (! step.slots.empty())
+    if (change.withEditBuffer)
+    {
+        step.bufferAfter = state().editBuffer->Patch_Get();
+        step.numberAfter = editBufferNumber();
+        step.bufferBefore = std::move (change.bufferBefore);
+        step.numberBefore = change.numberBefore;
+        step.withEditBuffer = step.bufferAfter != step.bufferBefore || step.numberAfter != step.numberBefore;
+        if (! step.withEditBuffer)
+        {
+            step.bufferBefore.clear();
+            step.bufferAfter.clear();
+        }
+    }
+
+    if (! step.slots.empty() || step.withEditBuffer)
         push (std::move (step));
 }
 
@@ -381,6 +442,9 @@ UndoHistory::Result UndoHistory::applyLibrary (const UndoStep& step, bool undoin
         s.Internal_UpdInt (UpdateWords::bankContents);
     }
 
+    if (step.withEditBuffer)
+        applyNameAndSlot (undoing ? step.bufferBefore : step.bufferAfter, undoing ? step.numberBefore : step.numberAfter);
+
     if (step.wroteInstrument)
         result.instrumentNewer = restored;
 
@@ -396,6 +460,23 @@ UndoHistory::Result UndoHistory::applyLibrary (const UndoStep& step, bool undoin
     result.message = lines.joinIntoString ("\n");
     result.done = true;
     return result;
+}
+
+void UndoHistory::applyNameAndSlot (const ByteArray& record, int number)
+{
+    // Only what the action changed on the panel: its name, its category and
+    // the slot it belongs to. The sound stays as it is now, so the
+    // instrument hears nothing of it.
+    auto& s = state();
+    auto now = s.editBuffer->Patch_Get();
+    const auto last = std::min ({ now.size(), record.size(), ProgramNames::nameOffset + 20 });
+    for (auto i = ProgramNames::categoryOffset; i < last; ++i)
+        now[i] = record[i];
+    s.editBuffer->Patch_Set (now);
+    s.set_BankProgram (number, -1, -1);
+    setShadow (now);
+    shadowNumber = number;
+    s.Internal_UpdInt (UpdateWords::wholeProgram);
 }
 
 void UndoHistory::sendSlotsToInstrument (const std::vector<int>& slots)

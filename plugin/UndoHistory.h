@@ -41,6 +41,11 @@ public:
     void editBufferReplaced();                             // the state announced a whole new program
     void resyncEditBuffer();                               // any thread: taken as it is, no step
 
+    // The compare ended on the compared program, which the edit buffer holds:
+    // one step from the edited program (the history's copy) to it, which
+    // takes in the instrument's gestures open now as they end.
+    void comparedProgramKept (const juce::String& name);
+
     // The name of the step the next replacement of the edit buffer makes
     // ("Load Program File"); without one it is named for what it looks like.
     void nameNextEditBufferStep (const juce::String& name) { pendingBufferName = name; }
@@ -55,6 +60,9 @@ public:
         LibraryChange (UndoHistory& history, juce::String name, std::vector<int> slots, bool writesInstrument = false);
         ~LibraryChange() { commit(); }
         void commit();
+        // The action also gives the program on the panel another name,
+        // category or slot: undo puts those back with the slots.
+        void includeEditBuffer();
         LibraryChange (const LibraryChange&) = delete;
         LibraryChange& operator= (const LibraryChange&) = delete;
 
@@ -65,6 +73,9 @@ public:
         std::vector<int> slots;
         std::vector<ByteArray> before;
         bool writes;
+        bool withEditBuffer = false;
+        ByteArray bufferBefore;
+        int numberBefore = 0;
     };
     // The same for an action that ends later (a bank reception): one at a
     // time; a new one, or a step of another kind, commits the open one first.
@@ -109,6 +120,7 @@ private:
     void applyParameter (int index, int value);
     void applyEditBuffer (const ByteArray& record, int number);
     Result applyLibrary (const UndoStep& step, bool undoing);
+    void applyNameAndSlot (const ByteArray& record, int number);
     Result apply (const UndoStep& step, bool undoing);
     void commitLibrary (LibraryChange& change);
 
@@ -125,6 +137,7 @@ private:
     std::map<int, OpenGesture> openGestures;
     std::uint64_t pushes = 0;
     bool lastPushWasParameters = false;
+    bool lastPushTakesGestures = false;
 
     bool applying = false;
     juce::String pendingBufferName;

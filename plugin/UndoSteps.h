@@ -28,6 +28,9 @@ struct UndoStep
 
     std::vector<Slot> slots;
     bool wroteInstrument = false;   // the action also wrote the instrument's slots
+    // A library step that also renamed the program on the panel (a write):
+    // the buffers and numbers above hold the panel's side of it.
+    bool withEditBuffer = false;
 
     std::size_t bytes() const;
 };

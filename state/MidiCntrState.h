@@ -3,6 +3,7 @@
 #include "model/DSIProgBank.h"
 #include "model/ObjProgramClass.h"
 #include "persistence/CollectionTypes.h"
+#include "persistence/DialogFolders.h"
 #include "persistence/LibraryAutosave.h"
 #include "persistence/SettingsFile.h"
 #include "state/MIDI_OUT_Control.h"
@@ -249,6 +250,11 @@ public:
     void setINI_int32Val (int pos, int value);
     static void SaveFileM (const juce::File& file, const juce::MemoryBlock& block);
     static juce::MemoryBlock OpenFileM (const juce::File& file);
+
+    // Where a file dialog of a kind starts, and what the user picked in one:
+    // kept in the settings record, which is written at once.
+    juce::File dialogStartFolder (DialogKind kind) const;
+    void rememberDialogPick (DialogKind kind, const juce::File& picked);
 
     // Library data file.
     juce::MemoryBlock CollectAllData() const;

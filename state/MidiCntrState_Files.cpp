@@ -25,6 +25,27 @@ void MidiCntrState::ReadWriteIni (int mode)
     }
 }
 
+juce::File MidiCntrState::dialogStartFolder (DialogKind kind) const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return DialogFolders (settingsBytes).startFolder (kind);
+}
+
+void MidiCntrState::rememberDialogPick (DialogKind kind, const juce::File& picked)
+{
+    if (picked == juce::File())
+        return;
+    {
+        const juce::ScopedLock sl (settingsLock);
+        DialogFolders folders (settingsBytes);
+        folders.remember (kind, picked);
+        folders.storeIn (settingsBytes);
+    }
+    // Written now: every instance shares the file, and the next session
+    // should start where this one left off even if this one never closes cleanly.
+    saveSettings();
+}
+
 void MidiCntrState::INI_Defaults()
 {
     const juce::ScopedLock sl (settingsLock);

@@ -3,6 +3,8 @@
 // the grid's reports, the bank window's layout and commands, and pictures of
 // the bank and category views.
 
+#include "ui/window/WindowSizing.h"
+#include "ui/keyboard/KeyboardLogic.h"
 #include "support/ChangeRecorder.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/Snapshot.h"
@@ -14,6 +16,7 @@
 #include "ui/panel/StsBut.h"
 #include "ui/panel/StsResor.h"
 #include "ui/panel/SwitchLED.h"
+#include "ui/panel/VantorFonts.h"
 #include "ui/window/BankComp.h"
 #include "ui/window/GridLogic.h"
 #include "ui/window/StsGrid.h"
@@ -55,6 +58,28 @@ namespace
         EXPECT_TRUE (GridLogic::populate (GridLogic::modeBank, 10, categoryOf).empty());
         EXPECT_TRUE (GridLogic::populate (GridLogic::modeBank, -1, categoryOf).empty());
         EXPECT_TRUE (GridLogic::populate (2, 0, categoryOf).empty()) << "an unknown mode";
+    }
+
+    TEST (GridLogic, NarrowRowsKeepTheCategoryWholeAndShrinkTheFontLast)
+    {
+        // Needs that grow with the font: number 3, name minimum 6, category 8 pixels a point.
+        const auto needs = [] (int size) { return std::array<int, 3> { 3 * size, 6 * size, 8 * size }; };
+        const juce::Array<int> natural { 50, 140, 100, 0 };
+        struct Case { int rowWidth; juce::Array<int> widths; int font; };
+        const Case cases[] = {
+            { 303, { 50, 140, 100, 0 }, 14 },   // room for the natural columns: as given
+            { 290, { 50, 140, 100, 0 }, 14 },
+            { 289, { 42, 135, 112, 0 }, 14 },   // the name gives way first
+            { 238, { 42, 84, 112, 0 }, 14 },    // 3+6+8 = 17 a point: 14 just fits
+            { 237, { 39, 94, 104, 0 }, 13 },    // then the font
+            { 150, { 33, 29, 88, 0 }, 11 },     // at the smallest the category still reads whole
+        };
+        for (const auto& c : cases)
+        {
+            const auto fit = GridLogic::fitColumns (c.rowWidth, natural, 14, 11, needs);
+            EXPECT_EQ (fit.widths, c.widths) << c.rowWidth;
+            EXPECT_EQ (fit.fontSize, c.font) << c.rowWidth;
+        }
     }
 
     TEST (GridLogic, WhereAPressLands)
@@ -361,6 +386,43 @@ namespace
         EXPECT_EQ (window.getCloseButton().getBounds(), juce::Rectangle<int> (916, 268, 70, 18));
     }
 
+    TEST_F (BankBrowser, NothingShownIsCutAndEveryCategoryReadsWhole)
+    {
+        const auto m = WindowSizing::metricsFor (true);
+        const int keyboard = (int) ((float) m.pianoHeight * KeyboardLogic::stripScale (m.minWidth));
+        BankComp window (state, resources);
+        // The smallest window above the keyboard, a little larger, the 1x picture's.
+        for (const auto size : { juce::Point<int> (m.minWidth, m.minHeight - m.titleBar - keyboard), { 520, 300 },
+                                 { 1000, 430 } })
+        {
+            window.SetPosition (0, 0, size.x, size.y);
+            const auto inside = window.getLocalBounds();
+            std::vector<juce::Component*> topRow { &window.getFileButton(), &window.getMidiButton(), &window.getPresetsButton(),
+                                                   &window.getUseLoadedData(), &window.getCollectionButton() };
+            for (size_t i = 0; i < topRow.size(); ++i)
+            {
+                EXPECT_TRUE (inside.contains (topRow[i]->getBounds())) << size.toString() << ": " << i;
+                if (i > 0)
+                    EXPECT_LT (topRow[i - 1]->getRight(), topRow[i]->getX()) << size.toString() << ": " << i;
+            }
+            for (auto* child : window.getChildren())
+                if (child->isVisible() && child->getBounds().intersects (inside) && child != &window.getGrid())
+                    EXPECT_TRUE (inside.contains (child->getBounds())) << size.toString() << ": " << child->getBounds().toString();
+            EXPECT_LE (window.getGrid().getRight(), size.x) << size.toString();
+
+            // The category column holds the widest category name at the grid's font.
+            const auto& grid = window.getGrid();
+            const auto font = VantorFonts::list ((float) grid.getFontSize());
+            EXPECT_GE (grid.getFontSize(), 11) << size.toString();
+            const auto& widths = grid.getColumnWidths();
+            const int rowWidth = grid.getWidth() - grid.getScrollBarWidth() - 15;
+            EXPECT_LE (widths[0] + widths[1] + widths[2], rowWidth) << size.toString();
+            for (int c = 0; c < 26; ++c)
+                EXPECT_LE (font.getStringWidthFloat (ObjProgramClass::Category (c)), (float) (widths[2] - 6))
+                    << size.toString() << ": " << ObjProgramClass::Category (c);
+        }
+    }
+
     TEST_F (BankBrowser, BankWindowCommands)
     {
         BankComp window (state, resources);
@@ -437,5 +499,11 @@ namespace
         window.getGrid().Value_Changed (1, false);
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_1x"));
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 2.0f), "bank_browser_category_2x"));
+
+        // The smallest window: what its title bar and keyboard leave.
+        const auto m = WindowSizing::metricsFor (true);
+        const int keyboard = (int) ((float) m.pianoHeight * KeyboardLogic::stripScale (m.minWidth));
+        window.SetPosition (0, 0, m.minWidth, m.minHeight - m.titleBar - keyboard);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_min"));
     }
 }

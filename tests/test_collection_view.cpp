@@ -3,6 +3,8 @@
 // and the librarian's collection actions: "History of this slot", the
 // import with its report and cancel, a bank made from chosen programs.
 
+#include "ui/window/WindowSizing.h"
+#include "ui/panel/StsBut.h"
 #include "persistence/CollectionArchive.h"
 #include "persistence/CollectionDatabase.h"
 #include "persistence/CollectionWriter.h"
@@ -222,6 +224,30 @@ TEST_F (CollectionView, ADamagedCollectionIsANotice)
     EXPECT_EQ (b.rowCount(), 0);
 }
 
+TEST_F (CollectionView, EveryControlKeepsClearOfTheRightEdgeAndOfTheOthers)
+{
+    CollectionComp view (*reader);
+    // The bank browser's grid place, the smallest window, the 1x picture, a wide window.
+    for (const int width : { 370, WindowSizing::metricsFor (true).minWidth, 640, 1000 })
+    {
+        view.setSize (width, 200);
+        std::vector<juce::Rectangle<int>> shown;
+        for (int b = 0; b < CollectionComp::numButtons; ++b)
+            if (const auto& button = view.getButton ((CollectionComp::Button) b); button.isVisible())
+                shown.push_back (button.getBounds());
+        shown.push_back (view.getTagField().getBounds());
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            EXPECT_GE (shown[i].getX(), 0) << width << " control " << i;
+            EXPECT_LE (shown[i].getRight(), width - CollectionComp::thumbLane) << width << " control " << i;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE (shown[i].intersects (shown[j])) << width << " controls " << i << " and " << j;
+        }
+        EXPECT_EQ (CollectionComp::columnEdges (view.contentWidth())[5], width - CollectionComp::thumbLane)
+            << "the rows end where the thumb's lane begins";
+    }
+}
+
 TEST_F (CollectionView, Snapshot)
 {
     fill (30);
@@ -239,6 +265,9 @@ TEST_F (CollectionView, Snapshot)
     b.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 1.0f), "collection_view_1x"));
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 2.0f), "collection_view_2x"));
+    view.setSize (WindowSizing::metricsFor (true).minWidth, 200);
+    ASSERT_TRUE (settle (b));
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (view, 1.0f), "collection_view_min"));
 
     if (const auto out = juce::SystemStats::getEnvironmentVariable ("VANTOR_DOCS_SHOT", {}); out.isNotEmpty())
         {

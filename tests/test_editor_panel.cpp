@@ -77,6 +77,19 @@ namespace
         }
         return true;
     }
+
+    juce::MouseEvent eventOn (juce::Component& c)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at { 5.0f, 5.0f };
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, {}, juce::MouseInputSource::defaultPressure,
+                 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, 1, false };
+    }
+
+    // One notch of a wheel; down and right scroll on towards the panel's end.
+    constexpr juce::MouseWheelDetails notchDown { 0.0f, -0.2f, false, false, false };
+    constexpr juce::MouseWheelDetails notchUp { 0.0f, 0.2f, false, false, false };
+    constexpr juce::MouseWheelDetails notchRight { -0.2f, 0.0f, false, false, false };
 }
 
 //==============================================================================
@@ -350,6 +363,67 @@ TEST_F (Panel, HorizontalScrollingInDesignUnitsAtAnyScale)
     EXPECT_EQ (panel->getScrollOffset(), 0);
     EXPECT_EQ (panel->getSection (1)->getX(), 680);
     EXPECT_TRUE (panel->getSection (5)->isVisible());
+}
+
+TEST_F (Panel, TheWheelOverTheBackgroundScrollsAndArrowsMoveAFifthOfTheView)
+{
+    make (horizontal, 1000, 500);
+    auto& bar = panel->getHorizontalBar();
+    ASSERT_TRUE (bar.isVisible());
+    EXPECT_EQ (bar.getArrowStep(), 200) << "a fifth of the 1000 design units in view";
+    bar.pressAt (bar.getWidth() - 1);
+    bar.release();
+    EXPECT_EQ (panel->getScrollOffset(), 200);
+
+    // Over a section's background and over the bar: half an arrow step a notch.
+    auto& background = *panel->getSection (18);
+    background.mouseWheelMove (eventOn (background), notchDown);
+    EXPECT_EQ (panel->getScrollOffset(), 300);
+    bar.mouseWheelMove (eventOn (bar), notchUp);
+    EXPECT_EQ (panel->getScrollOffset(), 200);
+    panel->getAppBar().mouseWheelMove (eventOn (panel->getAppBar()), notchRight);
+    EXPECT_EQ (panel->getScrollOffset(), 300);
+
+    // Over a control the wheel moves the control; only a sideways wheel
+    // goes on to the panel.
+    StsCont* knob = nullptr;
+    for (int section = 0; section < EditorPanel::numSections && knob == nullptr; ++section)
+        if (panel->getSection (section)->isVisible())
+            for (const auto& c : panel->getSection (section)->getControls())
+                if (c->isVisible() && c->getRange().maximum - c->getRange().minimum > 20)
+                    knob = c.get();
+    ASSERT_NE (knob, nullptr);
+    panel->UpdateControl (knob->getParameter(), knob->getRange().minimum + 10, true);
+    const int value = knob->getValue();
+    knob->mouseWheelMove (eventOn (*knob), notchUp);
+    EXPECT_GT (knob->getValue(), value);
+    EXPECT_EQ (panel->getScrollOffset(), 300);
+    knob->mouseWheelMove (eventOn (*knob), notchRight);
+    EXPECT_EQ (panel->getScrollOffset(), 400);
+
+    // A smaller panel shows more design units: a longer step.
+    panel->ScaleEditor (0.5f);
+    EXPECT_EQ (bar.getArrowStep(), 400);
+
+    // A panel that fits has nothing to scroll.
+    panel->setSize (2426, 500);
+    panel->timerCallback();
+    panel->ScaleEditor (1.0f);
+    background.mouseWheelMove (eventOn (background), notchDown);
+    EXPECT_EQ (panel->getScrollOffset(), 0);
+}
+
+TEST_F (Panel, VerticalStyleWheelGoesSidewaysOnlyWhenTurnedSideways)
+{
+    make (vertical, 700, 900);
+    auto& bar = panel->getHorizontalBar();
+    ASSERT_TRUE (bar.isVisible());
+    EXPECT_EQ (bar.getArrowStep(), (700 - 14) / 5);
+    auto& background = *panel->getSection (18);
+    background.mouseWheelMove (eventOn (background), notchDown);
+    EXPECT_EQ (panel->getScrollOffset(), 0) << "up and down are the rows' own";
+    background.mouseWheelMove (eventOn (background), notchRight);
+    EXPECT_EQ (panel->getScrollOffset(), (700 - 14) / 5 / 2);
 }
 
 TEST_F (Panel, VerticalPagingAlwaysAtScaleOne)

@@ -210,3 +210,52 @@ TEST_F (LibrarianFiles, ADropThatCannotLandChangesNothingAndSaysSo)
     EXPECT_EQ (state.editBuffer->Patch_Get(), panel);
     EXPECT_FALSE (state.isLibrarySavePending());
 }
+
+TEST_F (LibrarianFiles, EachDialogStartsWhereTheLastOfItsKindWasPicked)
+{
+    const auto mine = folder.path().getChildFile ("mine");
+    const auto reports = folder.path().getChildFile ("reports");
+    ASSERT_TRUE (mine.createDirectory().wasOk() && reports.createDirectory().wasOk());
+
+    librarian->showFileMenu();
+    menus->choose (1);
+    EXPECT_EQ (dialogs->requests.back().proposal, FileMan::InitialFolder());
+    dialogs->answer (programFile ("mine/two.syx", 5));
+    EXPECT_EQ (state.editBuffer->Patch_Get(), record (5));
+
+    // The program dialogs, open and save, start there now; a cancel keeps it.
+    librarian->BankRowPopup (3, 7);
+    menus->choose (4);
+    EXPECT_EQ (dialogs->requests.back().proposal, mine);
+    dialogs->answer ({});
+    state.editBuffer->PatchSetName ("Kept");
+    librarian->showFileMenu();
+    menus->choose (2);
+    EXPECT_EQ (dialogs->requests.back().proposal, mine.getChildFile ("Kept.p6_p"));
+    dialogs->answer ({});
+
+    // Banks are a kind of their own.
+    librarian->BankPopupFILE();
+    menus->choose (203);
+    EXPECT_EQ (dialogs->requests.back().proposal.getParentDirectory(), FileMan::InitialFolder());
+    dialogs->answer ({});
+
+    // So are the collection's import and its report.
+    librarian->ImportIntoCollection();
+    EXPECT_EQ (dialogs->requests.back().proposal, DialogFolders::defaultFolder (DialogKind::collectionImport));
+    dialogs->answer ({});
+    librarian->saveImportReport();
+    EXPECT_EQ (dialogs->requests.back().proposal.getParentDirectory(), DialogFolders::defaultFolder (DialogKind::importReport));
+    dialogs->answer (reports.getChildFile ("first.txt"));
+    EXPECT_TRUE (reports.getChildFile ("first.txt").existsAsFile());
+    librarian->saveImportReport();
+    EXPECT_EQ (dialogs->requests.back().proposal, reports.getChildFile ("Import report.txt"));
+    dialogs->answer ({});
+
+    // A start folder deleted since falls back to the default.
+    mine.deleteRecursively();
+    librarian->showFileMenu();
+    menus->choose (1);
+    EXPECT_EQ (dialogs->requests.back().proposal, FileMan::InitialFolder());
+    dialogs->answer ({});
+}

@@ -6,11 +6,14 @@
 #include "support/TempSettingsFolder.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/keyboard/KeyboardLogic.h"
+#include "ui/window/WindowSizing.h"
 #include "ui/panel/Pictures.h"
 #include "ui/panel/StsResor.h"
 #include "ui/window/UpdateWordDecoding.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <functional>
 #include <memory>
@@ -403,6 +406,12 @@ TEST_F (Keyboard, StripSnapshots)
     keys->setOnline (false);
     keys->ScaleMe (0.5f, 0, 0, 1182, 172);
     EXPECT_TRUE (Snapshot::matches (Snapshot::render (*keys, 1.0f), "keyboard_half"));
+    // Across the smallest window, at the smallest scale the strip takes.
+    const int narrowest = WindowSizing::metricsFor (true).minWidth;
+    const float smallest = KeyboardLogic::stripScale (narrowest);
+    EXPECT_EQ (smallest, KeyboardLogic::minStripScale);
+    keys->ScaleMe (smallest, 0, 0, (int) std::ceil ((float) narrowest / smallest), 172);
+    EXPECT_TRUE (Snapshot::matches (Snapshot::render (*keys, 1.0f), "keyboard_min"));
 }
 
 // The key row fills the strip right of the wheels at any width: as many keys

@@ -1,6 +1,7 @@
 // The LCD (number text, click areas at every scale) and the application bar
 // (its command buttons and the channel label).
 
+#include "ui/window/WindowSizing.h"
 #include "support/ChangeRecorder.h"
 #include "support/GalleryGround.h"
 #include "support/Snapshot.h"
@@ -213,5 +214,18 @@ namespace
     {
         TopStrip strip;
         EXPECT_TRUE (matchesAtOneAndTwoTimes (strip, "lcd_appbar"));
+    }
+
+    TEST (LcdAppBarSnapshots, TopStripInTheSmallestWindow)
+    {
+        // The horizontal panel's LCD at the left, the bar in what is left of
+        // the smallest window's width, wrapped into its rows.
+        TopStrip strip;
+        const int width = WindowSizing::metricsFor (true).minWidth;
+        strip.setSize (width, 74);
+        strip.bar.setBounds (250, 0, width - 250, 74);
+        strip.lcd.ScaleMe (8, 26, 1.0f);
+        strip.small.setVisible (false);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (strip, 1.0f), "lcd_appbar_min"));
     }
 }

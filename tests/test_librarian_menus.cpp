@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
     // One line per item: "id text", "id text *" when ticked, "(off)" when
@@ -67,27 +70,50 @@ TEST_F (LibrarianMenusTest, AppBarMenusNameTheEditBufferTheCopyAndTheHostSlot)
                (Lines { "1 Current Preset: Warm Pad        ", "2 FX Bank Preset: Host Three" }));
 }
 
-TEST_F (LibrarianMenusTest, ProgramSelectTicksTheCurrentUserBankAndListsItsPrograms)
+TEST_F (LibrarianMenusTest, ProgramSelectTicksTheCurrentBankAndProgramAndNumbersTheSlots)
 {
-    struct Case { int bank; int ticked; };
-    for (const auto c : { Case { 2, 100002 }, Case { 0, 100000 }, Case { 6, -1 } })
+    state.banks[0]->set_ProgramName (12, "Twelve");
+    state.banks[9]->set_ProgramName (0, "Nine Hundred");
+    state.banks[6]->set_ProgramName (99, "Last Factory");
+
+    // bank, program: the bank item ticked (none for a factory bank), and
+    // three program entries with the one expected ticked.
+    struct Case { int bank, program, tickedBank; std::array<int, 3> looked; Lines expected; };
+    const Case cases[] = {
+        { 0, 12, 100000, { 0, 12, 99 }, { "1000 U 000 " + state.banks[0]->get_ProgramName (0).toStdString(),
+                                          "1012 U 012 Twelve *",
+                                          "1099 U 099 " + state.banks[0]->get_ProgramName (99).toStdString() } },
+        { 2, 5, 100002, { 4, 5, 6 }, { "1004 U 204 " + state.banks[2]->get_ProgramName (4).toStdString(),
+                                       "1005 U 205 Row Five *",
+                                       "1006 U 206 " + state.banks[2]->get_ProgramName (6).toStdString() } },
+        { 9, 0, -1, { 0, 1, 99 }, { "1000 F 900 Nine Hundred *",
+                                    "1001 F 901 " + state.banks[9]->get_ProgramName (1).toStdString(),
+                                    "1099 F 999 " + state.banks[9]->get_ProgramName (99).toStdString() } },
+        { 6, 99, -1, { 0, 50, 99 }, { "1000 F 600 " + state.banks[6]->get_ProgramName (0).toStdString(),
+                                      "1050 F 650 " + state.banks[6]->get_ProgramName (50).toStdString(),
+                                      "1099 F 699 Last Factory *" } },
+    };
+
+    for (const auto& c : cases)
     {
         state.currentBank = c.bank;
+        state.currentProgram = c.program;
         const auto menu = LibrarianMenus::programSelectMenu (state);
+        const auto lines = describe (menu);
         ASSERT_EQ (menu.size(), 5u + 1u + 100u) << c.bank;
 
         for (int b = 0; b < 5; ++b)
         {
             EXPECT_EQ (menu[(size_t) b].id, 100000 + b);
             EXPECT_EQ (menu[(size_t) b].text, "User Bank " + juce::String (b));
-            EXPECT_EQ (menu[(size_t) b].ticked, menu[(size_t) b].id == c.ticked) << c.bank << " " << b;
+            EXPECT_EQ (menu[(size_t) b].ticked, menu[(size_t) b].id == c.tickedBank) << c.bank << " " << b;
         }
         EXPECT_TRUE (menu[5].separator);
-        for (int p = 0; p < 100; ++p)
-        {
-            EXPECT_EQ (menu[6 + (size_t) p].id, 1000 + p);
-            EXPECT_EQ (menu[6 + (size_t) p].text, state.banks[(size_t) c.bank]->get_ProgramName (p)) << c.bank << " " << p;
-        }
+        for (size_t k = 0; k < c.looked.size(); ++k)
+            EXPECT_EQ (lines[6 + (size_t) c.looked[k]], c.expected[k]) << c.bank;
+
+        const auto ticks = std::count_if (menu.begin() + 6, menu.end(), [] (const auto& i) { return i.ticked; });
+        EXPECT_EQ (ticks, 1) << "only the current program is ticked, bank " << c.bank;
     }
 }
 
@@ -179,7 +205,7 @@ TEST_F (LibrarianMenusTest, ThePopupCarriesIdsTextsTicksAndSubmenus)
     EXPECT_TRUE (seen[1].ticked);
     EXPECT_TRUE (seen[5].separator);
     EXPECT_EQ (seen[6].id, 1000);
-    EXPECT_EQ (seen[6].text, state.banks[1]->get_ProgramName (0));
+    EXPECT_EQ (seen[6].text, "U 100 " + state.banks[1]->get_ProgramName (0));
     EXPECT_TRUE (seen[7].hasSub);
     EXPECT_FALSE (seen[7].enabled);
     EXPECT_EQ (seen[7].text, "Receive Program Bank ");

@@ -1,3 +1,4 @@
+#include "ui/window/WindowSizing.h"
 #include "support/ChangeRecorder.h"
 #include "support/Snapshot.h"
 #include "ui/panel/Pictures.h"
@@ -47,7 +48,7 @@ namespace
     // A stand-in for the editor under an overlay, so the dimming shows.
     struct Backdrop : juce::Component
     {
-        Backdrop() { setSize (800, 500); }
+        explicit Backdrop (int width = 800, int height = 500) { setSize (width, height); }
         void paint (juce::Graphics& g) override
         {
             g.fillAll (juce::Colour (0xff6b7078));
@@ -57,10 +58,11 @@ namespace
         }
     };
 
-    ::testing::AssertionResult snapshotOver (juce::Component& overlay, const std::string& name)
+    ::testing::AssertionResult snapshotOver (juce::Component& overlay, const std::string& name,
+                                             juce::Point<int> size = { 800, 500 })
     {
         Pictures::buildAll();
-        Backdrop backdrop;
+        Backdrop backdrop (size.x, size.y);
         overlay.setBounds (backdrop.getLocalBounds());
         backdrop.addAndMakeVisible (overlay);
         auto result = Snapshot::matches (Snapshot::render (backdrop, 1.0f), name);
@@ -351,6 +353,14 @@ TEST (Overlays, Snapshots)
     EXPECT_TRUE (snapshotOver (wrapped, "overlay_message_wrapped"));
     MsgCont longest (true, false, longestMessages()[0], 800, 500);
     EXPECT_TRUE (snapshotOver (longest, "overlay_message_longest"));
+
+    // The smallest window: the longest texts still wrap inside the box.
+    const auto m = WindowSizing::metricsFor (true);
+    const juce::Point<int> smallest { m.minWidth, m.minHeight };
+    MsgCont wrappedSmall (true, true, longestMessages()[2], m.minWidth, m.minHeight);
+    EXPECT_TRUE (snapshotOver (wrappedSmall, "overlay_message_wrapped_min", smallest));
+    MsgCont longestSmall (true, false, longestMessages()[0], m.minWidth, m.minHeight);
+    EXPECT_TRUE (snapshotOver (longestSmall, "overlay_message_longest_min", smallest));
 
     UpdHostCont host (7, "Brass Stab", 800, 500, [] (int) { return juce::String(); });
     EXPECT_TRUE (snapshotOver (host, "overlay_host_update"));

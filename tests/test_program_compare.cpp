@@ -92,6 +92,54 @@ TEST_F (Compare, AProgramChangeFromTheInstrumentEndsIt)
     ASSERT_TRUE (waitFor ([&] { return ! compare.isComparing(); }));
 }
 
+TEST_F (Compare, AKnobTurnedOnTheInstrumentKeepsTheComparedProgramWithIt)
+{
+    constexpr int resonance = 20;
+    librarian->Action_Bank ({ '[', 0, 5 });
+    ASSERT_TRUE (waitFor ([&] { return history.undoText() == "Undo Select U 005"; }));
+    edit (cutoff, (state.Program_Param_Get (cutoff) + 17) % 160);
+    settle();
+    const auto edited = state.editBuffer->Patch_Get();
+    auto expected = slot (0, 5);
+    ASSERT_TRUE (compare.toggle());
+    settle();
+    const auto steps = history.getStack().size();
+
+    // One turn of the knob, several values: what the instrument plays is kept.
+    const auto sent = sentDuring ([&]
+    {
+        for (int k = 1; k <= 4; ++k)
+            ASSERT_TRUE (synth.turnKnob (resonance, (expected[resonance] + k * 9) % 128));
+        expected[resonance] = (std::uint8_t) ((expected[resonance] + 36) % 128);
+        ASSERT_TRUE (waitFor ([&] { return state.Program_Param_Get (resonance) == expected[resonance]; }));
+        // The turn ends 200 ms after its last value, into the step its first value made.
+        ASSERT_TRUE (waitFor ([&]
+        {
+            const auto* step = history.getStack().nextUndo();
+            return history.getStack().size() == steps + 1 && step->bufferAfter.size() > (std::size_t) resonance
+                   && step->bufferAfter[resonance] == expected[resonance];
+        }));
+    });
+    EXPECT_FALSE (compare.isComparing());
+    EXPECT_FALSE (compare.refusesEdits());
+    EXPECT_EQ (state.editBuffer->Patch_Get(), expected);
+    EXPECT_EQ (carried (synth.getEditBuffer()), carried (expected));
+    EXPECT_TRUE (std::none_of (sent.begin(), sent.end(), [] (const auto& m) { return m[0] == 0xF0; })) << "nothing sent back";
+    EXPECT_EQ (history.getStack().size(), steps + 1);
+    EXPECT_EQ (history.undoText(), "Undo Edit While Comparing");
+    EXPECT_EQ (history.getStack().nextUndo()->bufferBefore, edited);
+
+    // The undo brings back the edited program, on the instrument too; the redo what was played.
+    EXPECT_TRUE (history.undo().done);
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), edited);
+    EXPECT_EQ (carried (synth.getEditBuffer()), carried (edited));
+    EXPECT_TRUE (history.redo().done);
+    settle();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), expected);
+    EXPECT_EQ (carried (synth.getEditBuffer()), carried (expected));
+}
+
 TEST (ProgramDifferences, NoneOneAndEveryParameter)
 {
     const ObjProgramClass params;

@@ -363,6 +363,30 @@ TEST_F (Control, AccessibleTitleValueAndKeys)
     EXPECT_EQ (trackingHandler->getRole(), juce::AccessibilityRole::toggleButton);
 }
 
+TEST_F (Control, EachKeyPressIsAnUndoStepOfItsOwnAndCtrlArrowsAreTheWindows)
+{
+    auto knob = make (19, 50);
+    auto& history = processor.getUndoHistory();
+    const auto before = history.getStack().undoable();
+
+    // Faster than the gesture end: still three steps, three host gestures.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE (knob->keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    knob->timerCallback();
+    EXPECT_EQ (state.Program_Param_Get (19), 53);
+    EXPECT_EQ (history.getStack().undoable(), before + 3);
+    EXPECT_EQ (host.begun, std::vector<int> (3, hostOf (19)));
+    EXPECT_EQ (host.ended, host.begun);
+
+    history.undo();
+    EXPECT_EQ (state.Program_Param_Get (19), 52);
+
+    const auto cmd = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
+    EXPECT_FALSE (knob->keyPressed (juce::KeyPress (juce::KeyPress::rightKey, cmd, 0)));
+    EXPECT_FALSE (knob->keyPressed (juce::KeyPress (juce::KeyPress::leftKey, cmd, 0)));
+    EXPECT_EQ (state.Program_Param_Get (19), 52);
+}
+
 //==============================================================================
 namespace
 {
@@ -591,7 +615,8 @@ TEST_F (Control, TooltipsNameTheValueAndWhatTheGesturesDo)
     auto knob = make (19, 70);
     const auto basicText = ObjProgramClass::ParamCaption (knob->getKind(), knob->basicValue());
     EXPECT_EQ (knob->getTooltip(), "LOW PASS FILTER CUTOFF: 70\nShift-drag or Shift-wheel: fine steps"
-                                   "\nDouble-click: basic program's value (" + basicText + ")");
+                                   "\nDouble-click: basic program's value (" + basicText + ")"
+                                   "\nClick, then arrow keys: step; Page Up/Down: large steps; Home/End: minimum/maximum");
     knob->Set_Value (71, false);
     EXPECT_TRUE (knob->getTooltip().startsWith ("LOW PASS FILTER CUTOFF: 71\n"));
 

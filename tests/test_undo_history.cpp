@@ -6,6 +6,9 @@
 #include "support/Bytes.h"
 #include "support/LibrarianRig.h"
 #include "support/Waiting.h"
+#include "state/UpdateWords.h"
+#include "ui/panel/EditorPanel.h"
+#include "ui/panel/StsResor.h"
 
 #include <functional>
 
@@ -129,6 +132,93 @@ TEST_F (Undo, AKnobTurnedOnTheInstrumentIsAStep)
     settle();
     EXPECT_EQ (state.Program_Param_Get (cutoff), before);
     EXPECT_EQ (synth.getEditBuffer()[(size_t) cutoff], before);
+}
+
+TEST_F (Undo, AProgramValueWithoutAHostParameterIsOneStepPerPanelGesture)
+{
+    StsResor resources;
+    EditorPanel panel (*processor, resources);
+    panel.setSize (2426, 500);
+    panel.timerCallback();
+    panel.PROGRAM_EDIT();
+
+    // Every control of a program value the host does not see and that can change.
+    std::vector<StsCont*> controls;
+    for (int s = 0; s < EditorPanel::numSections; ++s)
+        for (const auto& c : panel.getSection (s)->getControls())
+        {
+            const int p = c->getParameter();
+            if (p >= 0 && p < ObjProgramClass::numEditParams && state.params.hostOfParamIndex (p) < 0 && ! c->getRange().empty())
+                controls.push_back (c.get());
+        }
+    ASSERT_FALSE (controls.empty());
+
+    for (auto* c : controls)
+    {
+        const int p = c->getParameter();
+        SCOPED_TRACE (p);
+        const auto range = c->getRange();
+        const int before = state.Program_Param_Get (p);
+        const int middle = before == range.minimum ? range.maximum : range.minimum;
+        const int last = (range.minimum + range.maximum) / 2 == middle ? range.maximum : (range.minimum + range.maximum) / 2;
+        const auto steps = history.getStack().size();
+
+        // Two wheel steps, then the gesture's end: one step from the first value to the last.
+        c->Action_Change (middle, false);
+        c->Action_Change (last, false);
+        EXPECT_EQ (state.Program_Param_Get (p), last);
+        c->timerCallback();
+        ASSERT_EQ (history.getStack().size(), steps + 1);
+        const auto* step = history.getStack().nextUndo();
+        ASSERT_EQ (step->parameters.size(), 1u);
+        EXPECT_EQ (step->parameters[0].index, p);
+        EXPECT_EQ (step->parameters[0].before, before);
+        EXPECT_EQ (step->parameters[0].after, last);
+
+        EXPECT_TRUE (history.undo().done);
+        EXPECT_EQ (state.Program_Param_Get (p), before);
+        EXPECT_TRUE (history.redo().done);
+        EXPECT_EQ (state.Program_Param_Get (p), last);
+    }
+}
+
+TEST_F (Undo, UndoOfAWriteWithRenameBringsBackTheProgramOnThePanel)
+{
+    librarian->Action_Bank ({ '[', 0, 5 });
+    settle();
+    const int edited = (state.Program_Param_Get (cutoff) + 11) % 160;
+    drag (cutoff, { edited });
+    const auto name = state.editBuffer->PatchGetName();
+    const int category = state.editBuffer->PatchGetCat();
+    const int newCategory = (category + 3) % 26;
+    const auto target = slot (0, 12);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const auto steps = history.getStack().size();
+
+    ASSERT_TRUE (librarian->WriteProgram ("Renamed", newCategory, 0, 12));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_EQ (history.getStack().size(), steps + 1) << "the write, rename and category included, is one step";
+    EXPECT_EQ (history.undoText(), "Undo Write U 012");
+    const auto written = state.editBuffer->Patch_Get();
+    state.takeUpdates();
+
+    const auto sent = sentDuring ([&] { EXPECT_TRUE (history.undo().done); });
+    EXPECT_EQ (slot (0, 12), target);
+    EXPECT_EQ (state.editBuffer->PatchGetName(), name);
+    EXPECT_EQ (state.editBuffer->PatchGetCat(), category);
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 5);
+    // The sound on the panel is the edited one still, and the panel is told.
+    EXPECT_EQ (state.Program_Param_Get (cutoff), edited);
+    EXPECT_TRUE (contains (words(), UpdateWords::wholeProgram));
+    EXPECT_EQ (sysexCount (sent), 0);
+    EXPECT_EQ (history.redoText(), "Redo Write U 012");
+
+    history.redo();
+    EXPECT_EQ (state.editBuffer->Patch_Get(), written);
+    EXPECT_EQ (state.editBuffer->PatchGetName().trimEnd(), "Renamed");
+    EXPECT_EQ (state.currentBank * 100 + state.currentProgram, 12);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (history.getStack().size(), steps + 1);
 }
 
 TEST_F (Undo, HostAutomationAndHostProgramChangesMakeNoStep)

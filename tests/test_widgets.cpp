@@ -4,6 +4,7 @@
 #include "support/ChangeRecorder.h"
 #include "support/GalleryGround.h"
 #include "support/Snapshot.h"
+#include "support/Waiting.h"
 
 #include "ui/panel/Check_But.h"
 #include "ui/panel/CorButton.h"
@@ -73,6 +74,27 @@ namespace
         bar.timerCallback();
         bar.release();
         EXPECT_EQ (changes.seen, (std::vector<int> { 8, 9 }));
+    }
+
+    TEST_F (HorBar, ArrowsMoveTheirStepAndRepeatQuicklyAfterAPause)
+    {
+        bar.setArrowStep (25);
+        bar.pressAt (200 - 14);
+        EXPECT_EQ (bar.getTimerInterval(), HorScrollClass::repeatDelayMs);
+        bar.timerCallback();
+        EXPECT_EQ (bar.getTimerInterval(), HorScrollClass::repeatMs);
+        bar.timerCallback();
+        bar.timerCallback();
+        bar.timerCallback();   // at the end: nothing more to report
+        bar.release();
+        EXPECT_EQ (changes.seen, (std::vector<int> { 25, 50, 75, 100 }));
+
+        // Held, the real timer takes it back to the start.
+        changes.clear();
+        bar.pressAt (0);
+        EXPECT_TRUE (waitFor ([this] { return bar.getPosition() == 0; }, 10000));
+        bar.release();
+        EXPECT_EQ (changes.seen, (std::vector<int> { 75, 50, 25, 0 }));
     }
 
     TEST_F (HorBar, RepeatStopsReportingAtTheEnds)

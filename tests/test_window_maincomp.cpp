@@ -282,18 +282,34 @@ TEST_F (Window, ViewMenuSwitchesStyleRebuildsThePanelAndTheLimits)
     EXPECT_EQ (counter.calls, 0);
     EXPECT_EQ (main.getPanelComponent(), before);
 
+    // The window keeps its size where the new style fits in it; the
+    // vertical panel takes what is above the keyboard and pages.
+    const auto horizontalWindow = editor->getBounds();
+    ASSERT_EQ (horizontalWindow.getWidth(), 1000);
     main.viewStyleChosen (2);
     EXPECT_TRUE (state.is_VER());
     EXPECT_EQ (counter.calls, 1);
-    EXPECT_LE (editor->getWidth(), 1190) << "the vertical limits";
+    EXPECT_EQ (editor->getBounds(), horizontalWindow);
     ASSERT_NE (editor->getConstrainer(), nullptr);
     EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 1190);
     EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 902);
+    EXPECT_EQ (main.getPanelHeight(), horizontalWindow.getHeight() - main.getKeyboardHeight());
+
+    editor->setSize (1190, 902);
+    pump();
     EXPECT_EQ (main.getPanelHeight(), 730) << "the full vertical panel";
 
+    // Too tall for the horizontal style: as tall as it may be, as wide as it was.
     main.viewStyleChosen (1);
     EXPECT_TRUE (state.is_HOR());
     EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 2426);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1190, 672));
+
+    // Too wide for the vertical style.
+    editor->setSize (2426, 672);
+    pump();
+    main.viewStyleChosen (2);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1190, 672));
     main.removeChangeListener (&counter);
 }
 
@@ -329,6 +345,78 @@ TEST_F (Window, GeometryIsStoredAndTheScaleFollowsTheWindowWidth)
     EXPECT_EQ (again->getWidth(), 1300) << "opens at the stored size";
     EXPECT_FALSE (again->getMainComp().isBankBrowserShown());
     EXPECT_GT (again->getMainComp().getPanelHeight(), state.TBar_Height() + 14);
+}
+
+TEST_F (Window, TheZoomDrawsTheLayoutLargerKeepsItAndGivesWayToTheScreen)
+{
+    state.settingsInitialised = false;
+    state.set_EditStyle (0);
+    juce::Rectangle<int> layout;
+    {
+        auto editor = open();
+        auto& main = editor->getMainComp();
+        layout = main.getBounds();
+        main.zoomChosen (150);
+        pump();
+        EXPECT_EQ (main.getBounds(), layout) << "the same layout";
+        EXPECT_EQ (editor->getBounds(), (juce::Rectangle<int> (0, 0, layout.getWidth() * 3 / 2, layout.getHeight() * 3 / 2)));
+        EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 1785);
+        EXPECT_EQ (editor->getConstrainer()->getMinimumHeight(), 447);
+
+        // A drag of the window's corner resizes the layout by the zoom's share.
+        editor->setSize (1500, 1200);
+        pump();
+        EXPECT_EQ (main.getWidth(), 1000);
+        EXPECT_EQ (main.getHeight(), 800);
+        EXPECT_EQ (state.getINI_int32Val (WindowSizing::Keys::windowWidth), 1000) << "the layout size is kept";
+        EXPECT_EQ (main.getPanelHeight(), 800 - main.getKeyboardHeight());
+    }
+    EXPECT_EQ (state.getINI_int32Val (WindowSizing::Keys::zoom), 150);
+
+    // The next window opens at the zoom; one the screen cannot hold shows
+    // less of the layout at the same zoom.
+    {
+        auto again = open();
+        EXPECT_EQ (again->getBounds(), juce::Rectangle<int> (0, 0, 1500, 1200));
+        EXPECT_EQ (again->getMainComp().getTransform(), juce::AffineTransform::scale (1.5f));
+        state.monitorArea = { 0, 0, 1600, 900 };
+        again->getMainComp().zoomChosen (200);
+        pump();
+        EXPECT_EQ (again->getBounds(), juce::Rectangle<int> (0, 0, 1600, 900));
+        EXPECT_EQ (again->getMainComp().getBounds(), juce::Rectangle<int> (0, 0, 800, 450));
+        EXPECT_EQ (again->getConstrainer()->getMaximumHeight(), 900);
+
+        again->getMainComp().zoomChosen (100);
+        pump();
+        EXPECT_EQ (again->getBounds(), juce::Rectangle<int> (0, 0, 800, 450));
+        EXPECT_EQ (again->getMainComp().getTransform(), juce::AffineTransform());
+    }
+}
+
+TEST (WindowZoom, ComesBackWithTheSettingsFile)
+{
+    TempSettingsFolder folder;
+    VirtualMidiPlatform platform;
+    ScopedMidiPlatform installed { platform };
+    juce::Rectangle<int> layout;
+    {
+        VantorAudioProcessor processor;
+        processor.getState().settingsInitialised = false;
+        VantorAudioProcessorEditor editor (processor);
+        pump();
+        editor.getMainComp().zoomChosen (125);
+        pump();
+        layout = editor.getMainComp().getBounds();
+    }
+
+    VantorAudioProcessor processor;
+    processor.getState().settingsInitialised = false;
+    VantorAudioProcessorEditor editor (processor);
+    pump();
+    EXPECT_EQ (editor.getZoom(), 125);
+    EXPECT_EQ (editor.getMainComp().getBounds(), layout);
+    EXPECT_NEAR (editor.getWidth(), layout.getWidth() * 5 / 4, 1);
+    EXPECT_NEAR (editor.getHeight(), layout.getHeight() * 5 / 4, 1);
 }
 
 TEST_F (Window, CornerDragAndReleaseRescaleTheHorizontalPanel)

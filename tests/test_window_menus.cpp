@@ -40,7 +40,7 @@ namespace
     struct CountingDialogs : FileDialogs
     {
         explicit CountingDialogs (int& n) : requests (n) {}
-        void chooseFileToOpen (const juce::String&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
+        void chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
         void chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>) override { ++requests; }
         int& requests;
     };
@@ -198,23 +198,41 @@ TEST_F (WindowMenus, AppBarMenusFileEditSendAndView)
                            [&] { main().getLibrarian().CopyProgramFromBank (1, 7); });
     everyItemDoesSomething ("SEND", [&] { appButton (701).click(); });
 
-    // VIEW ticks the style shown and switches to the style chosen; choosing
-    // the style shown keeps it.
-    for (const int item : { 1, 2, 2, 1 })
+    // VIEW ticks the style and the zoom shown and switches to the one chosen;
+    // choosing the one shown keeps it. A zoom draws the same layout larger.
+    int zoom = 100;
+    for (const int item : { 1, 2, 2, 1, 1150, 1150, 1050, 1100 })
     {
         log.shown.clear();
         const bool horizontal = state.is_HOR();
+        const juce::Point<int> layout { main().getWidth(), main().getHeight() };
         appButton (808).click();
         ASSERT_EQ (log.shown.size(), 1u);
         const auto& shown = log.shown.back();
-        EXPECT_EQ (shown, MainComp::viewMenu (horizontal));
-        ASSERT_EQ (shown.size(), 2u);
+        EXPECT_EQ (shown, MainComp::viewMenu (horizontal, zoom));
+        ASSERT_EQ (shown.size(), 9u);
         EXPECT_EQ (shown[0].ticked, horizontal);
         EXPECT_EQ (shown[1].ticked, ! horizontal);
+        EXPECT_TRUE (shown[2].separator);
+        for (size_t i = 3; i < shown.size(); ++i)
+            EXPECT_EQ (shown[i].ticked, shown[i].id == MainComp::zoomIdFirst + zoom) << shown[i].text;
         auto chosen = std::move (log.pending);
         chosen (item);
         pump();
-        EXPECT_EQ (state.is_HOR(), item == 1) << item;
+        if (item > MainComp::zoomIdFirst)
+        {
+            zoom = item - MainComp::zoomIdFirst;
+            EXPECT_EQ (main().getWidth(), layout.x) << zoom;
+            EXPECT_EQ (main().getHeight(), layout.y) << zoom;
+            EXPECT_EQ (main().getTransform(), juce::AffineTransform::scale ((float) zoom / 100.0f));
+            EXPECT_NEAR (editor->getWidth(), layout.x * zoom / 100, 1) << zoom;
+            EXPECT_NEAR (editor->getHeight(), layout.y * zoom / 100, 1) << zoom;
+        }
+        else
+        {
+            EXPECT_EQ (state.is_HOR(), item == 1) << item;
+        }
+        EXPECT_EQ (editor->getZoom(), zoom);
     }
 }
 

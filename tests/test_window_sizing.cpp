@@ -141,8 +141,77 @@ TEST (WindowSizing, OnlyAHorizontalWindowFollowsPanelAndKeyboard)
     EXPECT_EQ (fittedWindowHeight (400, 308, 103, hor), 411);
     EXPECT_EQ (fittedWindowHeight (900, 150, 103, hor), 298) << "within the limits";
     EXPECT_EQ (fittedWindowHeight (1100, 730, 172, ver), 1100);
+}
 
-    EXPECT_EQ (sizeAfterStyleSwitch (2426, 1440, ver), (juce::Point<int> { 1190, 902 }));
-    EXPECT_EQ (sizeAfterStyleSwitch (1190, 800, ver), (juce::Point<int> { 1190, 800 }));
-    EXPECT_EQ (sizeAfterStyleSwitch (300, 0, hor), (juce::Point<int> { 454, 672 }));
+TEST (WindowSizing, AStyleSwitchKeepsTheSizeWhereTheNewStyleFitsInIt)
+{
+    struct Case { juce::Point<int> before; bool toHorizontal; juce::Point<int> after; };
+    const Case cases[] = {
+        { { 1000, 672 }, false, { 1000, 672 } },    // fits the vertical limits: kept
+        { { 800, 600 }, true, { 800, 600 } },
+        { { 1190, 700 }, true, { 1190, 672 } },     // taller than a horizontal window may be
+        { { 2426, 672 }, false, { 1190, 672 } },    // wider than a vertical one
+        { { 1190, 902 }, true, { 1190, 672 } },
+        { { 300, 200 }, false, { 454, 298 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (withinLimits (c.before, c.toHorizontal ? hor : ver), c.after)
+            << c.before.x << " x " << c.before.y << (c.toHorizontal ? " to horizontal" : " to vertical");
+}
+
+TEST (WindowSizing, ZoomTimesTheLayoutSizeWithinTheStyleAndTheScreen)
+{
+    EXPECT_EQ (zoomPercent (0), 100) << "the default settings";
+    EXPECT_EQ (zoomPercent (150), 150);
+    EXPECT_EQ (zoomPercent (110), 100) << "not a step";
+    EXPECT_EQ (zoomPercent (-50), 100);
+
+    const juce::Point<int> wide { 2560, 1440 }, fullHd { 1920, 1080 }, unknown { 0, 0 };
+    struct Case { bool horizontal; juce::Point<int> layout; int zoom; juce::Point<int> screen, window; };
+    const Case cases[] = {
+        { true, { 1000, 672 }, 100, wide, { 1000, 672 } },
+        { true, { 1000, 672 }, 50, wide, { 500, 336 } },
+        { true, { 1000, 672 }, 75, wide, { 750, 504 } },
+        { true, { 1000, 672 }, 125, wide, { 1250, 840 } },
+        { true, { 1000, 672 }, 150, wide, { 1500, 1008 } },
+        { true, { 1000, 672 }, 200, wide, { 2000, 1344 } },
+        { true, { 1000, 672 }, 200, fullHd, { 1920, 1080 } },    // held by the screen
+        { true, { 2426, 672 }, 150, wide, { 2560, 1008 } },
+        { true, { 5000, 5000 }, 125, unknown, { 3032, 840 } },   // the style's limits first
+        { true, { 300, 100 }, 50, wide, { 227, 149 } },
+        { false, { 1190, 902 }, 100, wide, { 1190, 902 } },
+        { false, { 1190, 902 }, 50, wide, { 595, 451 } },
+        { false, { 1190, 902 }, 150, wide, { 1785, 1353 } },
+        { false, { 1190, 902 }, 200, wide, { 2380, 1440 } },
+        { false, { 1190, 902 }, 125, fullHd, { 1488, 1080 } },
+        { false, { 1000, 672 }, 75, fullHd, { 750, 504 } },
+        { false, { 600, 400 }, 200, { 800, 500 }, { 800, 500 } }, // a screen smaller than the least size
+    };
+    for (const auto& c : cases)
+    {
+        const auto& m = c.horizontal ? hor : ver;
+        const auto window = zoomedWindowSize (c.layout, c.zoom, c.screen, m);
+        EXPECT_EQ (window, c.window) << (c.horizontal ? "H " : "V ") << c.layout.x << " x " << c.layout.y << " at " << c.zoom;
+
+        // The window is within what it may be resized to at that zoom.
+        const auto limits = zoomedLimits (c.zoom, c.screen, m);
+        EXPECT_GE (window.x, limits.minWidth);
+        EXPECT_LE (window.x, limits.maxWidth);
+        EXPECT_GE (window.y, limits.minHeight);
+        EXPECT_LE (window.y, limits.maxHeight);
+
+        // Back to the layout it shows: the same where the screen did not hold
+        // it, within a pixel of rounding below 100 %.
+        if (window == zoomedWindowSize (c.layout, c.zoom, unknown, m))
+        {
+            const auto clamped = withinLimits (c.layout, m);
+            const auto back = layoutSizeOf (window, c.zoom);
+            EXPECT_NEAR (back.x, clamped.x, c.zoom < 100 ? 1 : 0) << c.zoom;
+            EXPECT_NEAR (back.y, clamped.y, c.zoom < 100 ? 1 : 0) << c.zoom;
+        }
+    }
+
+    EXPECT_EQ (zoomedLimits (150, wide, hor), (Limits { 681, 447, 2560, 1008 }));
+    EXPECT_EQ (zoomedLimits (200, unknown, ver), (Limits { 908, 596, 2380, 1804 }));
+    EXPECT_EQ (zoomedLimits (50, fullHd, ver), (Limits { 227, 149, 595, 451 }));
 }

@@ -2,6 +2,7 @@
 // one rename box and what its field accepts, the refusal of factory slots,
 // and a program arriving while the dialog is open.
 
+#include "ui/window/WindowSizing.h"
 #include "support/ChangeRecorder.h"
 #include "support/RecordingMidiPlatform.h"
 #include "support/Snapshot.h"
@@ -78,6 +79,38 @@ namespace
         EXPECT_EQ (WriteSnd::gridHeightFor (142), 46);
     }
 
+    TEST_F (WriteDialog, EveryPartWholeAndApartFromSmallestToLarge)
+    {
+        const auto m = WindowSizing::metricsFor (true);
+        // The smallest window below its title bar, the smallest window whole, a middle and a large one.
+        for (const auto size : { juce::Point<int> (m.minWidth, m.minHeight - m.titleBar), { m.minWidth, m.minHeight },
+                                 { 640, 420 }, { 1000, 600 } })
+        {
+            auto dialog = open (1, 4, "Glass Pad", 5);
+            dialog->SetPosition (0, 0, size.x, size.y);
+            dialog->ChangeName (dialog->getLCD().getName());
+            ASSERT_NE (dialog->getRenameBox(), nullptr);
+
+            std::vector<std::pair<juce::String, juce::Rectangle<int>>> parts {
+                { "LCD", dialog->getLCD().getBounds() }, { "grid", dialog->getGrid().getBounds() },
+                { "WRITE", dialog->getConfirmButton().getBounds() }, { "CANCEL", dialog->getCancelButton().getBounds() },
+                { "rename box", dialog->getRenameBox()->getBounds() } };
+            for (int j = 0; j < WriteSnd::numBankButtons; ++j)
+                parts.emplace_back ("bank " + juce::String (j), dialog->getBankButton (j).getBounds());
+
+            const auto inside = dialog->getLocalBounds();
+            for (size_t i = 0; i < parts.size(); ++i)
+            {
+                EXPECT_TRUE (inside.contains (parts[i].second)) << size.toString() << ": " << parts[i].first << " "
+                                                                << parts[i].second.toString();
+                for (size_t k = i + 1; k < parts.size(); ++k)
+                    EXPECT_FALSE (parts[i].second.intersects (parts[k].second))
+                        << size.toString() << ": " << parts[i].first << " and " << parts[k].first;
+            }
+            EXPECT_GE (dialog->getGrid().getVisibleRows(), 2) << size.toString();
+        }
+    }
+
     TEST_F (WriteDialog, TheLcdHoldsTheTargetUntilASlotIsPicked)
     {
         auto dialog = open();
@@ -129,7 +162,7 @@ namespace
         dialog->ChangeName ("Glass Pad   ");
         ASSERT_TRUE (dialog->isRenameShown());
         auto* box = dialog->getRenameBox();
-        EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (202 + 72, 18 + 10, 180, 50));
+        EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (202 + 238 + 8, 18, 180, 50)) << "beside the LCD";
         EXPECT_EQ (box->getText(), "Glass Pad") << "trailing spaces go";
         EXPECT_EQ (box->getOkButton().getBounds(), juce::Rectangle<int> (130, 26, 50, 18));
         EXPECT_EQ (box->getCancelButton().getBounds(), juce::Rectangle<int> (0, 26, 50, 18));
@@ -240,5 +273,8 @@ namespace
         dialog->getRenameBox()->getEditor().setText ("Glass Pad II", false);
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 1.0f), "write_dialog_rename_1x"));
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 2.0f), "write_dialog_rename_2x"));
+        const auto m = WindowSizing::metricsFor (true);
+        dialog->SetPosition (0, 0, m.minWidth, m.minHeight);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (*dialog, 1.0f), "write_dialog_rename_min"));
     }
 }

@@ -105,10 +105,10 @@ public:
 class FakeFileDialogs : public FileDialogs
 {
 public:
-    void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
+    void chooseFileToOpen (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                            std::function<void (const juce::File&)> done) override
     {
-        requests.push_back ({ false, title, patterns, {} });
+        requests.push_back ({ false, title, patterns, startFolder });
         pending = std::move (done);
     }
     void chooseFileToSave (const juce::String& title, const juce::File& proposal, const juce::String& patterns,
@@ -131,7 +131,7 @@ public:
     {
         bool save;
         juce::String title, patterns;
-        juce::File proposal;
+        juce::File proposal;   // a save's file, an open's start folder
     };
     std::vector<Request> requests;
     std::function<void (const juce::File&)> pending;

@@ -92,11 +92,11 @@ int CollectionComp::rowIndexAt (juce::Point<int> p) const
 //==============================================================================
 void CollectionComp::resized()
 {
-    const int w = getWidth();
+    const int w = contentWidth();
     const int step = barHeight + gap;
     const auto place = [this] (Button b, int x, int y, int width) { buttons[(size_t) b]->InitializeMe (x, y, width, 18); };
 
-    const int bars = barsFor (w, getHeight());
+    const int bars = barsFor (getWidth(), getHeight());
     for (int b = 0; b < numButtons; ++b)
         buttons[(size_t) b]->setVisible (bars > 1 || b == import || b == makeBank);
     tagField.setVisible (bars > 1);
@@ -211,7 +211,7 @@ void CollectionComp::browserChanged()
 void CollectionComp::paint (juce::Graphics& g)
 {
     g.fillAll (background);
-    const int w = getWidth();
+    const int w = contentWidth();
 
     // The search field: what was typed, or how to begin.
     const auto search = searchBox;
@@ -292,7 +292,7 @@ void CollectionComp::paint (juce::Graphics& g)
         const int thumb = juce::jmax (12, track * visibleRows / total);
         const int top = rowsTop() + (track - thumb) * browser.getFirstRow() / juce::jmax (1, total - visibleRows);
         g.setColour (juce::Colour (0xff3a3d40));
-        g.fillRect (w - 4, top, 4, thumb);
+        g.fillRect (getWidth() - 4, top, 4, thumb);
     }
 }
 
@@ -306,7 +306,7 @@ void CollectionComp::mouseDown (const juce::MouseEvent& e)
     const int headerTop = headersTop();
     if (p.y >= headerTop && p.y < rowsTop())
     {
-        const auto edges = columnEdges (getWidth());
+        const auto edges = columnEdges (contentWidth());
         for (int c = 0; c < 5; ++c)
             if (p.x >= edges[(size_t) c] && p.x < edges[(size_t) c + 1])
                 browser.sortBy ((CollectionQuery::Order) c);

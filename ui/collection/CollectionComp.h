@@ -41,6 +41,10 @@ public:
     // Below this width the filters take three bars instead of two (the view
     // in the bank browser's grid place is narrow).
     static constexpr int narrowWidth = 600;
+    // The lane at the right edge that only the scroll thumb uses: buttons
+    // and rows stop short of it, so nothing runs into the edge or the thumb.
+    static constexpr int thumbLane = 6;
+    int contentWidth() const { return juce::jmax (0, getWidth() - thumbLane); }
     // A view too short for its filters and two rows keeps the search bar alone.
     static int barsFor (int width, int height)
     {

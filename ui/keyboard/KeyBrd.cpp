@@ -210,4 +210,13 @@ void KeyBrd::paint (juce::Graphics& g)
                 juce::Justification::centred, false);
     g.drawText ("MOD", juce::Rectangle<float> ((float) (modX - 10) * s, labelY, (float) (wheelWidth + 20) * s, 10.0f * s),
                 juce::Justification::centred, false);
+
+    // The current octave by number, left of the selector; a narrow strip
+    // has room for the number alone.
+    const auto selector = octave->getBounds().toFloat();
+    const juce::Rectangle<float> octaveLabel (2.0f * s, selector.getY(), selector.getX() - 5.0f * s, selector.getHeight());
+    const juce::String number (octave->getWindowStart() / 12);
+    const bool roomForWord = g.getCurrentFont().getStringWidthFloat ("OCT " + number) <= octaveLabel.getWidth();
+    g.drawText (roomForWord ? "OCT " + number : number, octaveLabel.withSizeKeepingCentre (octaveLabel.getWidth(), 12.0f * s),
+                juce::Justification::centredRight, false);
 }

@@ -5,8 +5,9 @@
 class MidiCntrState;
 
 // The octave selector: a miniature of all 128 notes with the notes that the key
-// row plays left bright. A press or drag picks the window's start octave; the
-// selector sets the state's octave shift and reports the change to its owner.
+// row plays left bright and the octaves it can start on numbered. A press or
+// drag picks the window's start octave; the selector sets the state's octave
+// shift and reports the change to its owner.
 class OctaveKeyClass : public juce::Component,
                        public juce::ChangeBroadcaster
 {
@@ -33,6 +34,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
 
 private:
+    void paintOctaveNumbers (juce::Graphics&);
+
     MidiCntrState& state;
     int windowStart = 24;
     float s = 0.7f;

@@ -4,6 +4,8 @@
 #include "ui/panel/PanelLayoutLogic.h"
 #include "ui/panel/Pictures.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr juce::uint32 curtainColour = 0x77000000;
@@ -179,6 +181,7 @@ void EditorPanel::Set_Scroll()
             const auto length = juce::jmax (0, w - PanelLayout::horizontalBarEndGap);
             horizontalBar->setBounds (0, h - PanelLayout::scrollBarThickness, length, PanelLayout::scrollBarThickness);
             horizontalBar->setThumbLength (PanelLayout::horizontalThumbLength (length, w, scale, state.edit_Width()));
+            horizontalBar->setArrowStep (PanelLayout::sidewaysArrowStep (w, scale));
             horizontalBar->toFront (false);
         }
         // Only the title bar shows while the bank browser is open: no bar then.
@@ -198,6 +201,7 @@ void EditorPanel::Set_Scroll()
         horizontalBar->setBounds (0, h - PanelLayout::scrollBarThickness, length, PanelLayout::scrollBarThickness);
         horizontalBar->setThumbLength (PanelLayout::horizontalThumbLength (length, w - PanelLayout::scrollBarThickness, 1.0f,
                                                                            PanelLayout::verticalSectionsWidth));
+        horizontalBar->setArrowStep (PanelLayout::sidewaysArrowStep (w - PanelLayout::scrollBarThickness, 1.0f));
         horizontalBar->toFront (false);
     }
     horizontalBar->setVisible (sideways > 0 && h > titleBarHeight);
@@ -232,6 +236,19 @@ void EditorPanel::Set_Scroll()
     if (pixelRows != wasPixelRows || (verticalBar->getPosition() != verticalArrangement()
                                       && (pixelRows || PanelLayout::isPage (verticalBar->getPosition()))))
         ArrangeMe (verticalBar->getPosition());
+}
+
+void EditorPanel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (! horizontalBar->isVisible())
+        return;
+    // Up and down belong to the vertical style's rows; the horizontal style
+    // has only sideways to go.
+    const bool sideways = std::abs (wheel.deltaX) > std::abs (wheel.deltaY);
+    if (! sideways && ! horizontal)
+        return;
+    const float delta = sideways ? wheel.deltaX : wheel.deltaY;
+    horizontalBar->Increase (PanelLayout::wheelScrollStep (delta, wheel.isReversed, horizontalBar->getArrowStep()));
 }
 
 //==============================================================================

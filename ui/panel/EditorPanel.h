@@ -105,6 +105,9 @@ public:
     void channelChosen (int id);
 
     void resized() override;
+    // Over the panel's background (a control takes its own wheel) the wheel
+    // scrolls a panel that does not fit sideways.
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timerCallback() override;
     void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

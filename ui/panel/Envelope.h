@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panel/DragReadout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class StsResor;
@@ -54,7 +56,8 @@ namespace EnvelopeMath
 // 1 new values, 66 gesture end, 67 gesture begin, 100 flash request.
 class Envel : public juce::Component,
               public juce::ChangeBroadcaster,
-              public juce::Timer
+              public juce::Timer,
+              public ReadoutSource
 {
 public:
     static constexpr int actionValues = 1;
@@ -78,6 +81,8 @@ public:
     float getRelease() const { return values.release; }
     const juce::String& getValueText() const { return valueText; }
     int getDraggedHandle() const { return dragHandle; }
+    // The dragged handle's values, as the editor shows them.
+    juce::String readoutText() const override { return dragHandle != EnvelopeMath::none ? valueText : juce::String(); }
 
     int action = 0;
     int section = 0;

@@ -95,6 +95,22 @@ int horizontalScrollRange (int panelWidthPixels, float scale, int editWidth)
     return hidden > 0.0f ? (int) std::ceil (hidden - 1.0e-3f) : 0;
 }
 
+int sidewaysArrowStep (int panelWidthPixels, float scale)
+{
+    if (scale <= 0.0f)
+        return 1;
+    return juce::jmax (1, (int) ((float) panelWidthPixels / scale / 5.0f));
+}
+
+int wheelScrollStep (float delta, bool reversed, int arrowStep)
+{
+    const float towardsEnd = reversed ? delta : -delta;
+    if (towardsEnd == 0.0f)
+        return 0;
+    const int step = juce::roundToInt (towardsEnd * 2.5f * (float) arrowStep);
+    return step != 0 ? step : (towardsEnd > 0.0f ? 1 : -1);
+}
+
 int horizontalThumbLength (int barLengthPixels, int panelWidthPixels, float scale, int editWidth)
 {
     const auto track = barLengthPixels - 2 * scrollBarThickness;

@@ -81,6 +81,12 @@ namespace PanelLayout
     // The vertical style's sideways range: what of its rows and its vertical
     // bar does not fit a narrow window (design units = pixels, scale 1).
     int verticalStyleSidewaysRange (int panelWidthPixels);
+    // A sideways arrow moves a fifth of what is visible (design units).
+    int sidewaysArrowStep (int panelWidthPixels, float scale);
+    // The sideways offset a wheel movement asks for: a notch (0.2 or so)
+    // moves half an arrow step, and any movement at least one unit. Down and
+    // left scroll on towards the end.
+    int wheelScrollStep (float delta, bool reversed, int arrowStep);
 
     //==========================================================================
     // The flash.

@@ -6,15 +6,30 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <algorithm>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 namespace
 {
     using ImageSet = std::array<juce::Image, (size_t) Picture::numPictures>;
 
+    // One picture at one pixel scale, drawn the first time it is asked for.
+    // Pictures are drawn one by one: a window at scale 1 that draws a few
+    // pictures enlarged needs those at scale 2, not the whole set.
+    struct Entry
+    {
+        std::once_flag drawn;
+        juce::Image image;
+    };
+
     struct Cache
     {
-        ImageSet scale1, scale2;
+        std::array<std::array<Entry, (size_t) Picture::numPictures>, 2> scales;
+        // The worker drawing the strips for the first window; declared last,
+        // so it is waited for before the images go.
+        std::future<void> strips;
     };
 
     Cache& cache()
@@ -22,8 +37,6 @@ namespace
         static Cache shared;
         return shared;
     }
-
-    std::once_flag built1, built2;
 
     bool validId (Picture id) { return (int) id >= 0 && id < Picture::numPictures; }
 
@@ -37,6 +50,56 @@ namespace
         PicturePainters::paint (g, id, (float) pixelScale);
         return image;
     }
+
+    const juce::Image& cached (Picture id, int pixelScale)
+    {
+        const int scale = pixelScale >= 2 ? 2 : 1;
+        auto& entry = cache().scales[(size_t) (scale - 1)][(size_t) id];
+        std::call_once (entry.drawn, [&] { entry.image = render (id, scale); });
+        return entry.image;
+    }
+
+    // Most of the drawing of a set: many frames each, made of paths and
+    // gradients only (no text, so no font is touched off the message thread).
+    constexpr std::array strips { Picture::knobStrip, Picture::wheelStrip };
+
+    bool isStrip (Picture id) { return std::find (strips.begin(), strips.end(), id) != strips.end(); }
+
+    // The first window's strips are drawn on a worker while the window is
+    // built; the first draw of one that is not ready waits for it in its
+    // once flag (or draws it itself if the worker has not reached it).
+    // Returns whether the worker draws the strips of this scale.
+    bool startStrips (int pixelScale)
+    {
+        static std::once_flag started;
+        static bool running = false;
+        static int workerScale = 0;
+        std::call_once (started, [pixelScale]
+        {
+            try
+            {
+                cache().strips = std::async (std::launch::async, [pixelScale]
+                {
+                    for (const auto id : strips)
+                        cached (id, pixelScale);
+                });
+                running = true;
+                workerScale = pixelScale;
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: the caller draws them.
+            }
+        });
+        return running && workerScale == pixelScale;
+    }
+
+    // Drawn larger than their design on every window (the logo fills its
+    // section, the text buttons stretch to their captions), so a window at
+    // scale 1 draws them from the 2x image.
+    constexpr std::array drawnEnlarged { Picture::wordmark, Picture::emblem,
+                                         Picture::textButton16, Picture::textButton18,
+                                         Picture::textButton20, Picture::textButtonTall };
 }
 
 namespace Pictures
@@ -51,10 +114,8 @@ namespace Pictures
 
     void build (int pixelScale)
     {
-        if (pixelScale >= 2)
-            std::call_once (built2, [] { cache().scale2 = renderAll (2); });
-        else
-            std::call_once (built1, [] { cache().scale1 = renderAll (1); });
+        for (int i = 0; i < (int) Picture::numPictures; ++i)
+            cached ((Picture) i, pixelScale);
     }
 
     void buildAll()
@@ -65,12 +126,19 @@ namespace Pictures
 
     void buildForDisplay()
     {
-        // The scale the first window will draw at; the other one is built
-        // when a window first draws there.
+        // The scale the first window will draw at, and the few pictures it
+        // draws enlarged at 2x; the rest of the 2x set is drawn when a window
+        // first draws there. The strips come from the worker.
         float displayScale = 1.0f;
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
             displayScale = (float) display->scale;
-        build (displayScale > 1.001f ? 2 : 1);
+        const int scale = displayScale > 1.001f ? 2 : 1;
+        const bool stripsOnWorker = startStrips (scale);
+        for (int i = 0; i < (int) Picture::numPictures; ++i)
+            if (! (stripsOnWorker && isStrip ((Picture) i)))
+                cached ((Picture) i, scale);
+        for (const auto id : drawnEnlarged)
+            cached (id, 2);
     }
 
     const juce::Image& get (Picture id, int pixelScale)
@@ -78,8 +146,7 @@ namespace Pictures
         static const juce::Image none;
         if (! validId (id))
             return none;
-        build (pixelScale);
-        return (pixelScale >= 2 ? cache().scale2 : cache().scale1)[(size_t) id];
+        return cached (id, pixelScale);
     }
 
     juce::Rectangle<int> sizeOf (Picture id)

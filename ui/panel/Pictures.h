@@ -5,13 +5,15 @@
 #include <array>
 
 // Every picture of the editor, drawn by our own code (paths, gradients,
-// shadows) once per process into a cache at pixel scale 1 and 2, and shared by
-// all instances. paint() only draws cached images: nothing here is built or
-// read while painting (the first get() or draw() builds the cache if nobody
-// has, once). A picture is drawn into a logical rectangle; whenever one of its
-// design pixels covers more than one device pixel (a display of scale 2 with
-// the panel above 0.5, or a picture drawn larger than its design) the 2x image
-// is used, so HiDPI screens never see a stretched 1x bitmap.
+// shadows) once per process and pixel scale (1 or 2) into a cache shared by
+// all instances; each picture is drawn the first time it is needed at a scale.
+// paint() only draws cached images: windows build what they draw before they
+// paint (buildForDisplay), and a picture nobody built is drawn by the first
+// get() or draw() that needs it, once. A picture is drawn into a logical
+// rectangle; whenever one of its design pixels covers more than one device
+// pixel (a display of scale 2 with the panel above 0.5, or a picture drawn
+// larger than its design) the 2x image is used, so HiDPI screens never see a
+// stretched 1x bitmap.
 enum class Picture
 {
     knobStrip,             // 61 frames of 56 x 56; frame f at knobFrameSourceX (f)
@@ -48,18 +50,19 @@ enum class Picture
 namespace Pictures
 {
     // Builds every picture at scale 1 and 2 (once per process; later calls
-    // return at once). Message thread.
+    // return at once).
     void buildAll();
     // Builds the pictures of one pixel scale (1 or 2), once.
     void build (int pixelScale);
-    // Builds the pictures of the primary display's scale only.
+    // Builds every picture at the primary display's scale, and at scale 2
+    // the few that windows draw larger than their design.
     void buildForDisplay();
 
     // Draws every picture afresh at the pixel scale (1 or 2), bypassing the
     // cache: what buildAll does once, for benchmarks and tests.
     std::array<juce::Image, (size_t) Picture::numPictures> renderAll (int pixelScale);
 
-    // The cached image at pixel scale 1 or 2 (buildAll first).
+    // The cached image at pixel scale 1 or 2 (drawn now if nobody built it).
     const juce::Image& get (Picture id, int pixelScale);
 
     // Design size (at pixel scale 1) of a picture.

@@ -17,6 +17,11 @@ namespace RateMath
         return juce::jmin ((float) barEnd, (float) arrowWidth + (float) value * pixelsPerMs);
     }
 
+    juce::String caption (int value)
+    {
+        return juce::String (value) + " ms";
+    }
+
     int pressStep (float x)
     {
         if (x < (float) arrowWidth)
@@ -126,7 +131,7 @@ void RateSlider::paint (juce::Graphics& g)
     }
 
     // The caption reads dark on the lit part of the bar and light on the black part.
-    const auto caption = juce::String (value) + " ms";
+    const auto caption = RateMath::caption (value);
     const auto textArea = design (28, 0, 140, 18);
     g.setFont (VantorFonts::list (13.0f * sy));
     {

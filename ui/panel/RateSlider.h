@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panel/DragReadout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The rate slider's arithmetic (200 x 18 pixels, 0 ... 1000 ms).
@@ -17,6 +19,8 @@ namespace RateMath
     int valueAt (float x, int maximum = defaultMaximum);
     // Where the black part (right of the value) starts; it ends at barEnd.
     float blackFrom (int value);
+    // "250 ms": the caption on the bar.
+    juce::String caption (int value);
     // The repeat step a press at x starts: -1 left arrow, +1 right arrow, 0 drag.
     int pressStep (float x);
 }
@@ -25,7 +29,8 @@ namespace RateMath
 // and repeats every 100 ms while held; a press on the bar drags the value.
 class RateSlider : public juce::Component,
                    public juce::ChangeBroadcaster,
-                   public juce::Timer
+                   public juce::Timer,
+                   public ReadoutSource
 {
 public:
     static constexpr int repeatMs = 100;
@@ -39,6 +44,8 @@ public:
     int getMaximum() const { return maximum; }
     int getValue() const { return value; }
     int getRepeatStep() const { return repeatStep; }
+    // The caption while the bar is dragged.
+    juce::String readoutText() const override { return dragging ? RateMath::caption (value) : juce::String(); }
 
     // Gesture entry points in component pixels (the mouse callbacks use them).
     void pressAt (float x);

@@ -153,9 +153,9 @@ void HorScrollClass::pressAt (int x)
         case ScrollMath::Zone::highArrow:
         {
             repeatStep = x < ScrollMath::arrowSize ? -1 : 1;
-            startTimer (repeatMs);
+            startTimer (repeatDelayMs);
             repaint();
-            Increase (repeatStep);
+            Increase (repeatStep * arrowStep);
             return;
         }
         case ScrollMath::Zone::beforeThumb:
@@ -193,7 +193,9 @@ void HorScrollClass::timerCallback()
         stopTimer();
         return;
     }
-    Increase (repeatStep);
+    if (getTimerInterval() != repeatMs)
+        startTimer (repeatMs);
+    Increase (repeatStep * arrowStep);
 }
 
 void HorScrollClass::paint (juce::Graphics& g)

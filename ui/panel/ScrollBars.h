@@ -29,15 +29,15 @@ namespace ScrollMath
     Zone zoneAt (int pointer, int length, int position, int thumbLength, float k);
 }
 
-// The horizontal scroll bar below the panel. Pressing an arrow steps by one
-// and repeats every 500 ms while held; pressing the track jumps the thumb's
-// centre to the pointer (off the thumb) and then drags it.
+// The horizontal scroll bar below the panel. Pressing an arrow steps at once,
+// and while held repeats after a pause, then quickly; pressing the track
+// jumps the thumb's centre to the pointer (off the thumb) and then drags it.
 class HorScrollClass : public juce::Component,
                        public juce::ChangeBroadcaster,
                        public juce::Timer
 {
 public:
-    static constexpr int repeatMs = 500;
+    static constexpr int repeatDelayMs = 400, repeatMs = 60;
 
     // maximum: the highest position (edit width - panel width); thumbLength in pixels.
     HorScrollClass (int maximum, int thumbLength);
@@ -48,6 +48,9 @@ public:
     int getMaximum() const { return maximum; }
     void setThumbLength (int pixels);
     int getThumbLength() const { return thumbLength; }
+    // What an arrow moves (1 unless set).
+    void setArrowStep (int step) { arrowStep = juce::jmax (1, step); }
+    int getArrowStep() const { return arrowStep; }
 
     int getPosition() const { return position; }
 
@@ -64,7 +67,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    // The wheel goes on to the panel, which scrolls.
 
     // Gesture entry points in component pixels (the mouse callbacks use them).
     void pressAt (int x);
@@ -80,6 +83,7 @@ private:
     int thumbLength = 40;
     int thumbLeft = ScrollMath::arrowSize;
     int repeatStep = 0;      // -1, +1 while an arrow is held
+    int arrowStep = 1;
     bool thumbDragged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorScrollClass)

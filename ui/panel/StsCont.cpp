@@ -1,6 +1,7 @@
 #include "ui/panel/StsCont.h"
 
 #include "model/BankFolder.h"
+#include "ui/panel/ControlKeys.h"
 #include "ui/panel/ControlTips.h"
 
 #include "plugin/PluginProcessor.h"
@@ -8,6 +9,7 @@
 #include "ui/panel/VantorLookAndFeel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -57,8 +59,9 @@ namespace
 StsCont::StsCont (VantorAudioProcessor& p, StsResor& r)
     : processor (p), resources (r)
 {
+    // A click takes the focus, so the keys step the control clicked last.
     setWantsKeyboardFocus (true);
-    setMouseClickGrabsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (true);
 }
 
 StsCont::~StsCont()
@@ -184,7 +187,13 @@ void StsCont::applyValue (int value, bool send, bool force)
     // program value without a host parameter is stored here instead.
     reportToHost (v);
     if (params.hostOfParamIndex (parameter) < 0 && parameter >= 0 && parameter < ObjProgramClass::numEditParams)
+    {
+        // Its gesture opens before the value is stored, so the undo step
+        // starts from the value it had.
+        Gesture_ON();
         state.Program_Param_Set (parameter, v);
+        processor.getUndoHistory().parameterStored (parameter, v);
+    }
 
     // Usually already sent by the host path: the NRPN cache then sends nothing.
     state.SEND_NRPN (parameter, v, true, false);
@@ -344,26 +353,29 @@ void StsCont::showValueMenu (int gestureEndMs)
 
 bool StsCont::applyKey (ControlGestures::Key key)
 {
-    if (style == hiddenStyle || parameter < 0 || refusesEdits())
+    if (style == hiddenStyle || parameter < 0 || dragging || refusesEdits())
         return false;
 
+    // Each key press is a step of its own: the gesture of the press before,
+    // still waiting for its end, ends here.
+    if (gestureOpen)
+    {
+        stopTimer();
+        Gesture_OFF();
+    }
     gestureValue (ControlGestures::keyStep (key, getValue(), getRange()), 1, ControlGestures::gestureEndAfterRelease);
     return true;
 }
 
 bool StsCont::keyPressed (const juce::KeyPress& key)
 {
-    using ControlGestures::Key;
-    const int code = key.getKeyCode();
+    const auto k = ControlKeys::keyFor (key);
+    return k.has_value() && applyKey (*k);
+}
 
-    if (code == juce::KeyPress::upKey)        return applyKey (Key::up);
-    if (code == juce::KeyPress::downKey)      return applyKey (Key::down);
-    if (code == juce::KeyPress::pageUpKey)    return applyKey (Key::pageUp);
-    if (code == juce::KeyPress::pageDownKey)  return applyKey (Key::pageDown);
-    if (code == juce::KeyPress::homeKey)      return applyKey (Key::home);
-    if (code == juce::KeyPress::endKey)       return applyKey (Key::end);
-
-    return false;
+juce::String StsCont::readoutText() const
+{
+    return dragging ? valueText : juce::String();
 }
 
 //==============================================================================
@@ -473,7 +485,7 @@ juce::String StsCont::getTooltip()
     const int basic = ControlGestures::resetsOnDoubleClick (style) ? basicValue() : -1;
     const bool drags = style == 3 || style == 4 || style == 9;
     return ControlTips::control (getAccessibleTitle(), valueText, drags,
-                                 basic < 0 ? juce::String() : ObjProgramClass::ParamCaption (kind, basic));
+                                 basic < 0 ? juce::String() : ObjProgramClass::ParamCaption (kind, basic), true);
 }
 
 bool StsCont::resetToBasic()
@@ -541,24 +553,37 @@ void StsCont::timerCallback()
     Gesture_OFF();
 }
 
+// A program value without a host parameter has no host gesture; the undo
+// history hears of its gesture directly, so it is one step like the others.
 void StsCont::Gesture_ON()
 {
     const int h = processor.getState().params.hostOfParamIndex (parameter);
-    if (parameter < 0 || h < 0)
+    if (parameter < 0)
         return;
 
-    gestureOpen = true;
-    processor.Start_Gesture (h);
+    if (h >= 0)
+    {
+        gestureOpen = true;
+        processor.Start_Gesture (h);
+    }
+    else if (parameter < ObjProgramClass::numEditParams && ! gestureOpen)
+    {
+        gestureOpen = true;
+        processor.getUndoHistory().gestureStarted (parameter);
+    }
 }
 
 void StsCont::Gesture_OFF()
 {
     const int h = processor.getState().params.hostOfParamIndex (parameter);
-    gestureOpen = false;
-    if (parameter < 0 || h < 0)
+    const bool wasOpen = std::exchange (gestureOpen, false);
+    if (parameter < 0)
         return;
 
-    processor.Stop_Gesture (h);
+    if (h >= 0)
+        processor.Stop_Gesture (h);
+    else if (wasOpen && parameter < ObjProgramClass::numEditParams)
+        processor.getUndoHistory().gestureEnded (parameter);
 }
 
 void StsCont::requestRepaint()

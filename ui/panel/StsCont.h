@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/panel/ControlGestures.h"
+#include "ui/panel/DragReadout.h"
 #include "ui/panel/PanelCaptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,7 +28,8 @@ class StsResor;
 class StsCont : public juce::Component,
                 public juce::ChangeBroadcaster,
                 public juce::Timer,
-                public juce::TooltipClient
+                public juce::TooltipClient,
+                public ReadoutSource
 {
 public:
     // Name, value and what its gestures do.
@@ -89,8 +91,10 @@ public:
     // of opening a PopupMenu.
     std::function<void (const std::vector<ControlGestures::MenuItem>&, int gestureEndMs)> menuOpener;
 
-    // Keyboard: Up/Down, Page Up/Down, Home/End through the gesture path.
+    // Keyboard (ControlKeys) through the gesture path, one undo step a press.
     bool applyKey (ControlGestures::Key key);
+    // The value text while a drag goes on.
+    juce::String readoutText() const override;
 
     // Public so tests drive the gesture end without waiting.
     void timerCallback() override;

@@ -1,5 +1,7 @@
 #include "ui/panel/VantorFonts.h"
 
+#include "ui/panel/EmbeddedTypeface.h"
+
 #include "VantorFontData.h"
 
 namespace
@@ -11,7 +13,7 @@ namespace
 
     juce::Typeface::Ptr fromMemory (const char* data, int size)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        return EmbeddedTypeface::create (data, (size_t) size);
     }
 
     // Created on first use and kept for the life of the process; every

@@ -17,6 +17,12 @@ namespace
     constexpr int collectionButtonWidth = 96;
     // The view spans the grid and the gap to the category buttons.
     constexpr int collectionWidth = categoryLeft - 10 - gridLeft;
+    // Narrower than its top row, the window moves the tabs, the row and the
+    // grid to the left edge and tightens the row, so every button of it stays whole.
+    constexpr int margin = 8;
+    constexpr int naturalRowRight = categoryLeft + collectionButtonWidth + margin;
+    constexpr int narrowTabLeft = margin, narrowGridLeft = narrowTabLeft + tabWidth + margin;
+    constexpr int narrowButtonWidth = 60, narrowSwitchWidth = 120, narrowGap = 6;
 }
 
 BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
@@ -86,21 +92,39 @@ int BankComp::gridHeightFor (int height)
 
 void BankComp::SetPosition (int x, int y, int width, int height)
 {
+    const bool narrow = width < naturalRowRight;
+    const int tabLeft = narrow ? narrowTabLeft : 62;
     for (int k = 0; k < numTabs; ++k)
-        tabs[(size_t) k]->InitializeMe (62, gridTop + rowStep * k, tabWidth, buttonHeight);
+        tabs[(size_t) k]->InitializeMe (tabLeft, gridTop + rowStep * k, tabWidth, buttonHeight);
 
-    fileButton->InitializeMe (202, 20, buttonWidth, buttonHeight);
-    midiButton->InitializeMe (280, 20, buttonWidth, buttonHeight);
-    presetsButton->InitializeMe (358, 20, buttonWidth, buttonHeight);
-    useLoadedData->setBounds (446, 26 - 5, 130, 18);
-    collectionButton->InitializeMe (categoryLeft, 20, collectionButtonWidth, buttonHeight);
+    if (narrow)
+    {
+        int left = margin;
+        for (auto* b : { fileButton.get(), midiButton.get(), presetsButton.get() })
+        {
+            b->InitializeMe (left, 20, narrowButtonWidth, buttonHeight);
+            left += narrowButtonWidth + narrowGap;
+        }
+        useLoadedData->setBounds (left + 2, 26 - 5, narrowSwitchWidth, 18);
+        collectionButton->InitializeMe (left + 2 + narrowSwitchWidth + narrowGap, 20, collectionButtonWidth, buttonHeight);
+    }
+    else
+    {
+        fileButton->InitializeMe (202, 20, buttonWidth, buttonHeight);
+        midiButton->InitializeMe (280, 20, buttonWidth, buttonHeight);
+        presetsButton->InitializeMe (358, 20, buttonWidth, buttonHeight);
+        useLoadedData->setBounds (446, 26 - 5, 130, 18);
+        collectionButton->InitializeMe (categoryLeft, 20, collectionButtonWidth, buttonHeight);
+    }
 
     for (int j = 0; j < numCategoryButtons; ++j)
         categoryButtons[(size_t) j]->InitializeMe (categoryLeft + categoryStep * (j % 4), gridTop + rowStep * (j / 4),
                                                    buttonWidth, buttonHeight);
 
     const int g = gridHeightFor (height);
-    grid->setBounds (gridLeft, gridTop, gridWidth, g);
+    gridArea = narrow ? juce::Rectangle<int> (narrowGridLeft, gridTop, juce::jmin (gridWidth, width - narrowGridLeft - margin), g)
+                      : juce::Rectangle<int> (gridLeft, gridTop, gridWidth, g);
+    grid->setBounds (gridArea);
     okButton->InitializeMe (categoryButtons[3]->getX() + 100, g + 38, buttonWidth, buttonHeight);
     setBounds (x, y, width, height);
     placeCollection();
@@ -111,7 +135,8 @@ void BankComp::placeCollection()
 {
     if (collection != nullptr)
         // Down to the browser's foot: the grid keeps whole rows, the view need not.
-        collection->setBounds (gridLeft, gridTop, collectionWidth, juce::jmax (grid->getHeight(), getHeight() - gridTop - 8));
+        collection->setBounds (gridArea.getX(), gridTop, juce::jmin (collectionWidth, getWidth() - gridArea.getX() - margin),
+                               juce::jmax (grid->getHeight(), getHeight() - gridTop - 8));
 }
 
 void BankComp::showCollection (bool show)

@@ -113,6 +113,7 @@ private:
     std::unique_ptr<StsBut> collectionButton;
     std::unique_ptr<CollectionComp> collection;
     bool collectionShown = false;
+    juce::Rectangle<int> gridArea { 202, 50, 350, 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };

@@ -5,10 +5,10 @@
 JuceFileDialogs::JuceFileDialogs() = default;
 JuceFileDialogs::~JuceFileDialogs() = default;
 
-void JuceFileDialogs::chooseFileToOpen (const juce::String& title, const juce::String& patterns,
-                                        std::function<void (const juce::File&)> done)
+void JuceFileDialogs::chooseFileToOpen (const juce::String& title, const juce::File& startFolder,
+                                        const juce::String& patterns, std::function<void (const juce::File&)> done)
 {
-    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
+    chooser = std::make_unique<juce::FileChooser> (title, startFolder, patterns);
 
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     juce::WeakReference<JuceFileDialogs> self (this);
@@ -40,10 +40,10 @@ void JuceFileDialogs::chooseFileToSave (const juce::String& title, const juce::F
     });
 }
 
-void JuceFileDialogs::chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
-                                                std::function<void (const juce::File&)> done)
+void JuceFileDialogs::chooseFileOrFolderToOpen (const juce::String& title, const juce::File& startFolder,
+                                                const juce::String& patterns, std::function<void (const juce::File&)> done)
 {
-    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
+    chooser = std::make_unique<juce::FileChooser> (title, startFolder, patterns);
 
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                      | juce::FileBrowserComponent::canSelectDirectories;

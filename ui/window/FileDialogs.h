@@ -13,14 +13,16 @@ class FileDialogs
 public:
     virtual ~FileDialogs() = default;
 
-    // patterns: "*.p6_p;*.syx".
-    virtual void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
+    // patterns: "*.p6_p;*.syx"; startFolder: the folder shown at first.
+    virtual void chooseFileToOpen (const juce::String& title, const juce::File& startFolder,
+                                   const juce::String& patterns,
                                    std::function<void (const juce::File&)> done) = 0;
     // A file or a folder (an import takes either); by default a file.
-    virtual void chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
+    virtual void chooseFileOrFolderToOpen (const juce::String& title, const juce::File& startFolder,
+                                           const juce::String& patterns,
                                            std::function<void (const juce::File&)> done)
     {
-        chooseFileToOpen (title, patterns, std::move (done));
+        chooseFileToOpen (title, startFolder, patterns, std::move (done));
     }
     // proposal: the file offered at first (folder and name); the overwrite
     // warning is on.
@@ -37,9 +39,9 @@ public:
     JuceFileDialogs();
     ~JuceFileDialogs() override;
 
-    void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
+    void chooseFileToOpen (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                            std::function<void (const juce::File&)> done) override;
-    void chooseFileOrFolderToOpen (const juce::String& title, const juce::String& patterns,
+    void chooseFileOrFolderToOpen (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                                    std::function<void (const juce::File&)> done) override;
     void chooseFileToSave (const juce::String& title, const juce::File& proposal,
                            const juce::String& patterns,

@@ -133,4 +133,28 @@ namespace GridLogic
         }
         return std::clamp (next, 0, rowCount - 1);
     }
+
+    ColumnFit fitColumns (int rowWidth, const juce::Array<int>& natural, int fontSize, int smallestFont,
+                          const std::function<std::array<int, 3> (int)>& needs)
+    {
+        int naturalSum = 0;
+        for (int c = 0; c < std::min (3, natural.size()); ++c)
+            naturalSum += natural[c];
+        if (natural.size() < 3 || naturalSum <= rowWidth)
+            return { natural, fontSize };
+
+        const auto fitted = [&] (int size)
+        {
+            const auto need = needs (size);
+            auto widths = natural;
+            widths.set (0, need[0]);
+            widths.set (1, std::max (0, rowWidth - need[0] - need[2]));
+            widths.set (2, need[2]);
+            return ColumnFit { widths, size };
+        };
+        for (int size = fontSize; size > smallestFont; --size)
+            if (const auto need = needs (size); need[0] + need[1] + need[2] <= rowWidth)
+                return fitted (size);
+        return fitted (std::min (fontSize, smallestFont));
+    }
 }

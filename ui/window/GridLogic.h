@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,21 @@ namespace GridLogic
     // category column, where its text is drawn (x at or beyond the number
     // and name columns, 190 in the bank window), else the row menu.
     int menuActionAt (int x, const juce::Array<int>& columnWidths);
+
+    // Columns for a row narrower than the natural ones. The number and the
+    // category keep what their widest texts need, so no category is ever cut;
+    // the name takes the rest (a long name ends in an ellipsis). The font
+    // shrinks from `fontSize` towards `smallestFont` only while the name
+    // would get less than its minimum. `needs` gives, for a font size, the
+    // widths of {number, shortest readable name, category} with their insets.
+    // Widths past the third are kept as given.
+    struct ColumnFit
+    {
+        juce::Array<int> widths;
+        int fontSize = 0;
+    };
+    ColumnFit fitColumns (int rowWidth, const juce::Array<int>& natural, int fontSize, int smallestFont,
+                          const std::function<std::array<int, 3> (int fontSize)>& needs);
 
     // The highest first visible row: row count - visible rows, at least 0.
     int maxFirstRow (int rowCount, int visible);

@@ -6,6 +6,7 @@
 #include "plugin/PluginProcessor.h"
 #include "state/MidiCntrState.h"
 #include "ui/window/UndoCommands.h"
+#include "ui/window/WindowKeys.h"
 
 namespace
 {
@@ -216,6 +217,15 @@ void Librarian::ProgramSelectChosen (int id)
         return;
 
     s.PROGRAM_MESSAGE (programNumber (s.currentBank, s.currentProgram), true, true, true, false);
+}
+
+void Librarian::stepProgram (int delta)
+{
+    auto& s = state();
+    const int number = WindowKeys::steppedProgram (programNumber (s.currentBank, s.currentProgram), delta);
+    s.currentBank = number / Bank_Program::numPrograms;
+    s.currentProgram = number % Bank_Program::numPrograms;
+    s.PROGRAM_MESSAGE (number, true, true, true, false);
 }
 
 void Librarian::CategoryChosen (int context, int bank, int program, int id)
@@ -566,8 +576,9 @@ bool Librarian::WriteProgram (const juce::String& name, int category, int bank, 
 
     endCompare();
     auto& s = state();
-    const UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
-                                           { programNumber (bank, program) }, s.midiOut->isOpen());
+    UndoHistory::LibraryChange step (history(), "Write " + UndoNames::slotLabel (programNumber (bank, program)),
+                                     { programNumber (bank, program) }, s.midiOut->isOpen());
+    step.includeEditBuffer();
     s.editBuffer->PatchSetName (name);
     s.editBuffer->PatchSetCat (juce::jlimit (0, numCategories - 1, category));
 

@@ -139,6 +139,9 @@ public:
     void EditMenuChosen (int id);
     void SendMenuChosen (int id);
     void ProgramSelectChosen (int id);
+    // The program delta slots on from the current one (over all ten banks,
+    // round at either end), selected as from the program menu.
+    void stepProgram (int delta);
     void CategoryChosen (int context, int bank, int program, int id);
     void BankRowChosen (int bank, int program, int id);
     void BankFileChosen (int id);

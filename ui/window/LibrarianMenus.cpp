@@ -92,9 +92,13 @@ LibrarianMenu LibrarianMenus::programSelectMenu (const MidiCntrState& state)
 
     menu.push_back (separator());
 
+    // Each program as the bank browser lists it: its slot, then its name.
     if (current >= 0 && current < MidiCntrState::numBanks)
         for (int p = 0; p < Bank_Program::numPrograms; ++p)
-            menu.push_back (item (Ids::selectProgramFirst + p, state.banks[(size_t) current]->get_ProgramName (p)));
+            menu.push_back (item (Ids::selectProgramFirst + p,
+                                  ProgramNames::slotText (current * Bank_Program::numPrograms + p) + " "
+                                      + state.banks[(size_t) current]->get_ProgramName (p),
+                                  p == state.currentProgram));
 
     return menu;
 }

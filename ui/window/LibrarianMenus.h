@@ -41,6 +41,8 @@ namespace LibrarianMenus
     // copyName: the copy buffer's name, none while it is empty.
     LibrarianMenu editMenu (const MidiCntrState& state, const std::optional<juce::String>& copyName);
     LibrarianMenu sendMenu (const MidiCntrState& state);
+    // The user banks (the current one ticked), then the current bank's
+    // programs as "U 012 NAME" with the current program ticked.
     LibrarianMenu programSelectMenu (const MidiCntrState& state);
     LibrarianMenu categoryMenu();
     LibrarianMenu bankRowMenu (const MidiCntrState& state, int bank, int program,

@@ -231,11 +231,16 @@ void Librarian::CollectionRowChosen (const StoredProgram& program, const std::ve
 void Librarian::ImportIntoCollection()
 {
     juce::WeakReference<Librarian> self (this);
-    dialogs->chooseFileOrFolderToOpen ("Import into the Collection (a file, a folder or a .zip)", "*.syx;*.zip;*.p6_p;*.p6_b;*.dat",
+    dialogs->chooseFileOrFolderToOpen ("Import into the Collection (a file, a folder or a .zip)",
+                                       state().dialogStartFolder (DialogKind::collectionImport),
+                                       "*.syx;*.zip;*.p6_p;*.p6_b;*.dat",
                                        [self] (const juce::File& chosen)
                                        {
                                            if (auto* l = self.get(); l != nullptr && chosen != juce::File())
+                                           {
+                                               l->state().rememberDialogPick (DialogKind::collectionImport, chosen);
                                                l->importPath (chosen);
+                                           }
                                        });
 }
 
@@ -291,12 +296,13 @@ void Librarian::saveImportReport()
     const auto text = importReport.text();
     juce::WeakReference<Librarian> self (this);
     dialogs->chooseFileToSave ("Save the import report",
-                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Import report.txt"),
+                               state().dialogStartFolder (DialogKind::importReport).getChildFile ("Import report.txt"),
                                "*.txt", [self, text] (const juce::File& file)
                                {
                                    auto* l = self.get();
                                    if (l == nullptr || file == juce::File())
                                        return;
+                                   l->state().rememberDialogPick (DialogKind::importReport, file);
                                    if (! file.replaceWithText (text, false, false, "\n"))
                                        l->host.showMessage ("The report could not be written to \"" + file.getFullPathName() + "\".");
                                });

@@ -49,12 +49,18 @@ namespace
         return {};
     }
 
+    DialogKind folderKind (int kind)
+    {
+        return kind == kindOpenBank || kind == kindSaveBank ? DialogKind::bankFiles : DialogKind::programFiles;
+    }
+
     void saveWithDialog (FileDialogs& dialogs, LibrarianHost& host, int kind, const juce::String& name,
                          const ByteArray& bytes)
     {
         FileMan fm;
         fm.Set_FileDial (kind);
-        const auto proposal = FileMan::InitialFolder().getChildFile (name + fm.patterns[0].fromFirstOccurrenceOf ("*", false, false));
+        const auto proposal = host.getState().dialogStartFolder (folderKind (kind))
+                                  .getChildFile (name + fm.patterns[0].fromFirstOccurrenceOf ("*", false, false));
 
         // The host outlives any dialog of its window; the answer is dropped
         // by the dialogs object when the window is gone.
@@ -62,6 +68,7 @@ namespace
         {
             if (picked == juce::File())
                 return;
+            host.getState().rememberDialogPick (folderKind (kind), picked);
 
             FileMan namer;
             namer.Set_FileDial (kind);
@@ -85,10 +92,14 @@ void Librarian::Load_Program_Single()
     fm.Set_FileDial (kindOpenProgram);
     juce::WeakReference<Librarian> self (this);
 
-    dialogs->chooseFileToOpen (fm.dialogTitle, fm.joinedPatterns(), [self] (const juce::File& file)
+    dialogs->chooseFileToOpen (fm.dialogTitle, state().dialogStartFolder (DialogKind::programFiles), fm.joinedPatterns(),
+                               [self] (const juce::File& file)
     {
-        if (auto* l = self.get(); l != nullptr && file != juce::File())
-            l->loadProgramFileIntoEditBuffer (file);
+        auto* l = self.get();
+        if (l == nullptr || file == juce::File())
+            return;
+        l->state().rememberDialogPick (DialogKind::programFiles, file);
+        l->loadProgramFileIntoEditBuffer (file);
     });
 }
 
@@ -98,10 +109,14 @@ void Librarian::Load_Program_Into_Slot (int bank, int program)
     fm.Set_FileDial (kindOpenProgram);
     juce::WeakReference<Librarian> self (this);
 
-    dialogs->chooseFileToOpen (fm.dialogTitle, fm.joinedPatterns(), [self, bank, program] (const juce::File& file)
+    dialogs->chooseFileToOpen (fm.dialogTitle, state().dialogStartFolder (DialogKind::programFiles), fm.joinedPatterns(),
+                               [self, bank, program] (const juce::File& file)
     {
-        if (auto* l = self.get(); l != nullptr && file != juce::File())
-            l->loadProgramFileIntoSlot (file, bank, program);
+        auto* l = self.get();
+        if (l == nullptr || file == juce::File())
+            return;
+        l->state().rememberDialogPick (DialogKind::programFiles, file);
+        l->loadProgramFileIntoSlot (file, bank, program);
     });
 }
 
@@ -111,10 +126,14 @@ void Librarian::Load_Program_Bank_As (int bank)
     fm.Set_FileDial (kindOpenBank);
     juce::WeakReference<Librarian> self (this);
 
-    dialogs->chooseFileToOpen (fm.dialogTitle, fm.joinedPatterns(), [self, bank] (const juce::File& file)
+    dialogs->chooseFileToOpen (fm.dialogTitle, state().dialogStartFolder (DialogKind::bankFiles), fm.joinedPatterns(),
+                               [self, bank] (const juce::File& file)
     {
-        if (auto* l = self.get(); l != nullptr && file != juce::File())
-            l->loadBankFileIntoBank (file, bank);
+        auto* l = self.get();
+        if (l == nullptr || file == juce::File())
+            return;
+        l->state().rememberDialogPick (DialogKind::bankFiles, file);
+        l->loadBankFileIntoBank (file, bank);
     });
 }
 

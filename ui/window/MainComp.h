@@ -5,6 +5,7 @@
 #include "ui/window/UpdateWordDecoding.h"
 #include "ui/window/WindowSizing.h"
 #include "ui/window/TopLevelKeys.h"
+#include "ui/panel/DragReadout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,6 +69,8 @@ public:
     // edit buffer), through the librarian's loads. Refused while a dialog
     // that owns the edit buffer or the transfers is open.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    // A dialog or a transfer that waits on the edit buffer or the library is open.
+    bool ownsEditBuffer() const;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     // Where a drop at (x, y) would land in the bank browser; nullopt when
     // the point is not on it.
@@ -85,8 +88,10 @@ public:
 
     // VIEW: the popup, and what choosing item 1 (horizontal) or 2 (vertical) does.
     void showViewMenu();
-    // The two styles, the one shown ticked.
-    static LibrarianMenu viewMenu (bool horizontal);
+    // The two styles and the zooms (ids zoomIdFirst + percent), the ones
+    // shown ticked.
+    static constexpr int zoomIdFirst = 1000;
+    static LibrarianMenu viewMenu (bool horizontal, int zoomPercent);
     // Where the window's menus and file dialogs appear: the real popups and
     // dialogs unless given (tests give presenters that answer). Replaces the
     // librarian, so its copy buffer starts empty.
@@ -94,6 +99,9 @@ public:
                            std::unique_ptr<LibrarianMenuPresenter> viewMenus,
                            std::unique_ptr<FileDialogs> dialogs);
     void viewStyleChosen (int item);
+    // Stores the zoom and has the window take it (through the change message
+    // the style switch sends too).
+    void zoomChosen (int percent);
 
     void Display_Program();
 
@@ -147,11 +155,14 @@ public:
     UpdHostCont* getHostUpdateDialog() const { return hostUpdateDialog.get(); }
     ImportReportBox* getImportReportBox() const { return importReportBox.get(); }
     bool isImportProgressShown() const { return importing && progressBar != nullptr; }
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on macOS) wherever the focus is in the window.
+    // The window's shortcuts (WindowKeys: undo, redo, previous and next
+    // program, copy, paste, write) wherever the focus is in the window.
     bool keyPressed (const juce::KeyPress& key) override;
     void parentHierarchyChanged() override;
     const TopLevelKeys& getTopLevelKeys() const { return topLevelKeys; }
     Librarian& getLibrarian() { return *librarian; }
+    // The value of the control being dragged, beside the pointer.
+    const DragReadout& getDragReadout() const { return dragReadout; }
 
     // The app bar's UNDO, REDO and COMPARE, the LCD's mark and COMPARE and the
     // dimmed panel from the history and the compare as they are now.
@@ -227,6 +238,7 @@ private:
     bool aboutShown = false;
     juce::String aboutText;
     std::unique_ptr<Librarian> librarian;
+    DragReadout dragReadout { *this };
     TopLevelKeys topLevelKeys { *this, [this] (const juce::KeyPress& k) { return ! cleanedUp && keyPressed (k); } };
     std::unique_ptr<LibrarianMenuPresenter> viewMenuPresenter = std::make_unique<PopupMenuPresenter>();
 

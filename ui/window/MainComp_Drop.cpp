@@ -5,13 +5,16 @@
 
 // Files dropped from the desktop onto the window.
 
-bool MainComp::isInterestedInFileDrag (const juce::StringArray& files)
+bool MainComp::ownsEditBuffer() const
 {
     // The write dialog, a message, the MIDI setup, the host slot dialog and
     // a transfer's progress bar each wait on the edit buffer or the library.
-    if (writeShown || messageShown || midiShown || isHostUpdateShown() || isProgressBarShown() || importReportBox != nullptr)
-        return false;
-    return Librarian::isInterestedInFiles (files);
+    return writeShown || messageShown || midiShown || isHostUpdateShown() || isProgressBarShown() || importReportBox != nullptr;
+}
+
+bool MainComp::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return ! ownsEditBuffer() && Librarian::isInterestedInFiles (files);
 }
 
 std::optional<Librarian::BrowserDrop> MainComp::browserDropAt (juce::Point<int> point)

@@ -4,6 +4,7 @@
 #include "state/MidiCntrState.h"
 #include "ui/keyboard/KeyboardLogic.h"
 #include "ui/panel/VantorLookAndFeel.h"
+#include "ui/window/PluginEditor.h"
 
 #include <cmath>
 
@@ -232,8 +233,10 @@ void MainComp::CornerActH (int proposedHeight)
     if (fitted != getHeight())
     {
         const juce::ScopedValueSetter<bool> layingOut (inLayout, true);
-        if (auto* editor = getParentComponent())
-            editor->setSize (editor->getWidth(), fitted);
+        if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getParentComponent()))
+            editor->setLayoutHeight (fitted);   // the window is that, at the zoom
+        else if (auto* parent = getParentComponent())
+            parent->setSize (parent->getWidth(), fitted);
         else
             setSize (getWidth(), fitted);
     }
@@ -275,17 +278,26 @@ void MainComp::storeGeometry()
 }
 
 //==============================================================================
-LibrarianMenu MainComp::viewMenu (bool horizontal)
+LibrarianMenu MainComp::viewMenu (bool horizontal, int zoomPercent)
 {
-    return { { 1, "Horizontal Editing Panel", horizontal }, { 2, "Vertical Editing Panel", ! horizontal } };
+    LibrarianMenu menu { { 1, "Horizontal Editing Panel", horizontal }, { 2, "Vertical Editing Panel", ! horizontal } };
+    menu.push_back ({ .separator = true });
+    for (const int step : zoomSteps)
+        menu.push_back ({ zoomIdFirst + step, "Zoom " + juce::String (step) + "%", step == zoomPercent });
+    return menu;
 }
 
 void MainComp::showViewMenu()
 {
     juce::Component* target = panel != nullptr ? panel->getAppBar().getButton (808) : nullptr;
-    viewMenuPresenter->show (viewMenu (controllerState.is_HOR()), target, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    const int zoom = zoomPercent (controllerState.getINI_int32Val (Keys::zoom));
+    viewMenuPresenter->show (viewMenu (controllerState.is_HOR(), zoom), target, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
     {
-        if (safe != nullptr)
+        if (safe == nullptr)
+            return;
+        if (item > zoomIdFirst)
+            safe->zoomChosen (item - zoomIdFirst);
+        else
             safe->viewStyleChosen (item);
     });
 }
@@ -312,13 +324,21 @@ void MainComp::viewStyleChosen (int item)
     set_EDIT_X();
     Display_Program();
 
-    // The new style's full panel and keyboard, within the new limits.
-    const auto m = metricsOf (s);
-    const int w = juce::jlimit (m.minWidth, m.maxWidth, getWidth());
+    // The size the window had, as far as the new style's limits allow.
+    const auto size = withinLimits ({ getWidth(), getHeight() }, metricsOf (s));
     if (getParentComponent() == nullptr)
-        setSize (w, m.maxHeight);
+        setSize (size.x, size.y);
     ResizePanels();
 
     // The editor reapplies its limits and the new size.
+    sendSynchronousChangeMessage();
+}
+
+void MainComp::zoomChosen (int percent)
+{
+    auto& s = controllerState;
+    if (zoomPercent (percent) != percent || percent == zoomPercent (s.getINI_int32Val (Keys::zoom)))
+        return;
+    s.setINI_int32Val (Keys::zoom, percent);
     sendSynchronousChangeMessage();
 }

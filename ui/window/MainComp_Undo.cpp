@@ -8,16 +8,44 @@
 #include "state/MidiCntrState.h"
 #include "ui/window/Librarian.h"
 #include "ui/window/UndoCommands.h"
+#include "ui/window/WindowKeys.h"
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
-    switch (UndoCommands::commandFor (key))
+    using WindowKeys::Action;
+    const auto action = WindowKeys::actionFor (key);
+    switch (action)
     {
-        case UndoCommands::Command::undo: librarian->Undo(); return true;
-        case UndoCommands::Command::redo: librarian->Redo(); return true;
-        case UndoCommands::Command::none: break;
+        case Action::undo: librarian->Undo(); return true;
+        case Action::redo: librarian->Redo(); return true;
+        case Action::none: return false;
+        case Action::previousProgram:
+        case Action::nextProgram:
+        case Action::copyProgram:
+        case Action::pasteProgram:
+        case Action::write:
+            break;
     }
-    return false;
+
+    // The write dialog, a message and a transfer wait on the edit buffer or
+    // the library: the keys that would change them wait too (copying only
+    // reads the panel).
+    if (action != Action::copyProgram && ownsEditBuffer())
+        return true;
+
+    switch (action)
+    {
+        case Action::previousProgram: librarian->stepProgram (-1); break;
+        case Action::nextProgram:     librarian->stepProgram (1); break;
+        case Action::copyProgram:     librarian->EditMenuChosen (LibrarianMenus::Ids::editCopy); break;
+        case Action::pasteProgram:    librarian->EditMenuChosen (LibrarianMenus::Ids::editPaste); break;
+        case Action::write:           Show_Window (idWrite, true, 0); break;
+        case Action::undo:
+        case Action::redo:
+        case Action::none:
+            break;
+    }
+    return true;
 }
 
 void MainComp::parentHierarchyChanged()

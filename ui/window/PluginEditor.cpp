@@ -29,11 +29,11 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (VantorAudioProcessor& ow
     applyLimits();
 
     auto& state = owner.getState();
+    const auto m = WindowSizing::metricsOf (state);
     const auto size = WindowSizing::openingSize (state.getINI_int32Val (WindowSizing::Keys::windowWidth),
                                                  state.getINI_int32Val (WindowSizing::Keys::windowHeight),
-                                                 state.def_Width(), state.def_Height(),
-                                                 WindowSizing::metricsOf (state));
-    setSize (size.x, size.y);
+                                                 state.def_Width(), state.def_Height(), m);
+    setLayoutSize (size);
 
     owner.addChangeListener (this);
 }
@@ -46,11 +46,40 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
     mainComp.reset();
 }
 
+int VantorAudioProcessorEditor::getZoom() const
+{
+    return WindowSizing::zoomPercent (processor.getState().getINI_int32Val (WindowSizing::Keys::zoom));
+}
+
+juce::Point<int> VantorAudioProcessorEditor::screenSize() const
+{
+    const auto& area = processor.getState().monitorArea;
+    return { area[2], area[3] };
+}
+
 void VantorAudioProcessorEditor::applyLimits()
 {
     const juce::ScopedLock sl (processor.getCallbackLock());
+    const auto limits = WindowSizing::zoomedLimits (getZoom(), screenSize(), WindowSizing::metricsOf (processor.getState()));
+    constrainer.setSizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+}
+
+void VantorAudioProcessorEditor::setLayoutHeight (int height)
+{
+    setLayoutSize ({ mainComp->getWidth(), height });
+}
+
+void VantorAudioProcessorEditor::setLayoutSize (juce::Point<int> layout)
+{
     const auto m = WindowSizing::metricsOf (processor.getState());
-    constrainer.setSizeLimits (m.minWidth, m.minHeight, m.maxWidth, m.maxHeight);
+    intendedWindow = WindowSizing::zoomedWindowSize (layout, getZoom(), screenSize(), m);
+    intendedLayout = WindowSizing::layoutSizeOf (intendedWindow, getZoom());
+    // Held by the screen, the window shows less layout; else what was asked,
+    // within the style's limits.
+    if (intendedWindow == WindowSizing::zoomedWindowSize (layout, getZoom(), {}, m))
+        intendedLayout = WindowSizing::withinLimits (layout, m);
+    setSize (intendedWindow.x, intendedWindow.y);
+    resized();   // a window that keeps its size may still change its zoom
 }
 
 void VantorAudioProcessorEditor::paint (juce::Graphics& g)
@@ -60,7 +89,11 @@ void VantorAudioProcessorEditor::paint (juce::Graphics& g)
 
 void VantorAudioProcessorEditor::resized()
 {
-    mainComp->setBounds (getLocalBounds());
+    const int zoom = getZoom();
+    const juce::Point<int> window { getWidth(), getHeight() };
+    const auto layout = window == intendedWindow ? intendedLayout : WindowSizing::layoutSizeOf (window, zoom);
+    mainComp->setTransform (juce::AffineTransform::scale (WindowSizing::zoomFactor (zoom)));
+    mainComp->setBounds (0, 0, layout.x, layout.y);
     corner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
 }
 
@@ -68,12 +101,10 @@ void VantorAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
 {
     if (source == mainComp.get())
     {
-        // The edit style changed: its limits, and its full panel.
+        // The edit style or the zoom changed: their limits, and the layout
+        // size the window had, as far as they allow.
         applyLimits();
-        auto& state = processor.getState();
-        const auto size = WindowSizing::sizeAfterStyleSwitch (getWidth(), state.monitorArea[3],
-                                                              WindowSizing::metricsOf (state));
-        setSize (size.x, size.y);
+        setLayoutSize ({ mainComp->getWidth(), mainComp->getHeight() });
         return;
     }
 

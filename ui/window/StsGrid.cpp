@@ -11,6 +11,8 @@ namespace
 
     constexpr int rowPictureMargin = 15;   // the row picture stops short of the scroll bar
     constexpr int textInset = 6;
+    // Below this a list's texts no longer read at a glance.
+    constexpr int smallestFontSize = 11;
 }
 
 StsGrid::StsGrid (MidiCntrState& s) : state (s)
@@ -25,8 +27,9 @@ StsGrid::~StsGrid() = default;
 
 void StsGrid::Initialize (const juce::Array<int>& widths)
 {
-    columnWidths = widths;
+    naturalWidths = widths;
     columnCount = widths.size();
+    fitColumns();
     selectedRow = -1;
     firstVisible = 0;
     repaint();
@@ -36,9 +39,41 @@ void StsGrid::InitializeProp (int numRows, int newRowHeight, int newFontSize, in
 {
     juce::ignoreUnused (numRows);   // the rows come from Populate
     rowHeight = juce::jmax (1, newRowHeight);
-    fontSize = juce::jmax (1, newFontSize);
+    naturalFontSize = juce::jmax (1, newFontSize);
     columnCount = columns;
+    fitColumns();
     firstVisible = GridLogic::clampFirstRow (firstVisible, getRowCount(), getVisibleRows());
+    repaint();
+}
+
+void StsGrid::resized()
+{
+    fitColumns();
+}
+
+void StsGrid::fitColumns()
+{
+    const int rowWidth = juce::jmax (0, getWidth() - scrollBarWidth - rowPictureMargin);
+    const auto fit = GridLogic::fitColumns (rowWidth, naturalWidths, naturalFontSize, smallestFontSize, [this] (int size)
+    {
+        const auto font = VantorFonts::list ((float) size);
+        const auto widest = [&font] (const juce::StringArray& texts)
+        {
+            int w = 0;
+            for (const auto& t : texts)
+                w = juce::jmax (w, juce::roundToInt (std::ceil (font.getStringWidthFloat (t))));
+            return w + 2 * textInset;
+        };
+        juce::StringArray categories;
+        for (int c = 0; c < 26; ++c)
+            categories.add (ObjProgramClass::Category (c));
+        const int naturalName = naturalWidths.size() > 1 ? naturalWidths[1] : 0;
+        // A name column of 60 % of its natural width still shows most names whole.
+        return std::array<int, 3> { widest ({ "U 888", "F 888" }), naturalName * 6 * size / (10 * naturalFontSize),
+                                    widest (categories) };
+    });
+    columnWidths = fit.widths;
+    fontSize = fit.fontSize;
     repaint();
 }
 
@@ -147,7 +182,7 @@ void StsGrid::SuV_Move (int position)
 void StsGrid::setScrollBarWidth (int w)
 {
     scrollBarWidth = juce::jmax (0, w);
-    repaint();
+    fitColumns();
 }
 
 //==============================================================================

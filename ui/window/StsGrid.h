@@ -28,6 +28,8 @@ public:
     ~StsGrid() override;
 
     // Column widths; the column count is their number. Clears selection and scroll.
+    // A grid too narrow for them narrows the number and name columns, and the
+    // font if it must, so that every category still reads whole.
     void Initialize (const juce::Array<int>& widths);
     void InitializeProp (int rows, int rowHeight, int fontSize, int columns);
     // Set 0: the browser's colours; any other number keeps the colours.
@@ -91,6 +93,7 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics&) override;
+    void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -99,14 +102,15 @@ public:
 
 private:
     void report (int newAction);
+    void fitColumns();
 
     MidiCntrState& state;
     std::vector<GridLogic::Row> rows;
     int selectedRow = -1;
-    juce::Array<int> columnWidths;
+    juce::Array<int> naturalWidths, columnWidths;
     int columnCount = 0;
     int rowHeight = 46;
-    int fontSize = 14;
+    int naturalFontSize = 14, fontSize = 14;
     int firstVisible = 0;
     int scrollBarWidth = 18;
     int thumbGrab = 0;          // the pointer's distance from the thumb's top while dragging

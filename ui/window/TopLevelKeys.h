@@ -4,9 +4,9 @@
 
 #include <functional>
 
-// Keys that reach the window while no control of ours has the focus (a click
-// on a knob does not take it): JUCE hands them to the window's top-level
-// component, above the editor (the standalone's window, a host's frame), so
+// Keys that reach the window while no control of ours has the focus (before
+// any click on a control, after a dialog closed): JUCE hands them to the
+// window's top-level component, above the editor (the standalone's window, a host's frame), so
 // the editor's keys listen there as well. Follows the owner when it moves to
 // another top-level component.
 class TopLevelKeys : private juce::KeyListener

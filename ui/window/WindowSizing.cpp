@@ -45,10 +45,56 @@ namespace WindowSizing
         return { std::clamp (w, m.minWidth, m.maxWidth), std::clamp (h, m.minHeight, m.maxHeight) };
     }
 
-    juce::Point<int> sizeAfterStyleSwitch (int width, int monitorHeight, const Metrics& m)
+    juce::Point<int> withinLimits (juce::Point<int> size, const Metrics& m)
     {
-        const int height = monitorHeight > 0 ? std::min (m.maxHeight, monitorHeight) : m.maxHeight;
-        return { std::clamp (width, m.minWidth, m.maxWidth), std::max (height, m.minHeight) };
+        return { std::clamp (size.x, m.minWidth, m.maxWidth), std::clamp (size.y, m.minHeight, m.maxHeight) };
+    }
+
+    int zoomPercent (int stored)
+    {
+        return std::find (zoomSteps.begin(), zoomSteps.end(), stored) != zoomSteps.end() ? stored : 100;
+    }
+
+    float zoomFactor (int percent)
+    {
+        return (float) zoomPercent (percent) / 100.0f;
+    }
+
+    namespace
+    {
+        int onScreen (int layoutPixels, int percent)
+        {
+            return juce::roundToInt ((float) layoutPixels * zoomFactor (percent));
+        }
+
+        int atMost (int pixels, int screenSide)
+        {
+            return screenSide > 0 ? std::min (pixels, screenSide) : pixels;
+        }
+    }
+
+    juce::Point<int> zoomedWindowSize (juce::Point<int> layoutSize, int percent, juce::Point<int> screen,
+                                       const Metrics& m)
+    {
+        const auto limits = zoomedLimits (percent, screen, m);
+        const int w = onScreen (std::clamp (layoutSize.x, m.minWidth, m.maxWidth), percent);
+        const int h = onScreen (std::clamp (layoutSize.y, m.minHeight, m.maxHeight), percent);
+        return { std::clamp (w, limits.minWidth, limits.maxWidth), std::clamp (h, limits.minHeight, limits.maxHeight) };
+    }
+
+    juce::Point<int> layoutSizeOf (juce::Point<int> windowSize, int percent)
+    {
+        const float z = zoomFactor (percent);
+        return { juce::roundToInt ((float) windowSize.x / z), juce::roundToInt ((float) windowSize.y / z) };
+    }
+
+    Limits zoomedLimits (int percent, juce::Point<int> screen, const Metrics& m)
+    {
+        // The least size gives way to a screen too small for it.
+        const int maxW = atMost (onScreen (m.maxWidth, percent), screen.x);
+        const int maxH = atMost (onScreen (m.maxHeight, percent), screen.y);
+        return { std::min (onScreen (m.minWidth, percent), maxW), std::min (onScreen (m.minHeight, percent), maxH),
+                 maxW, maxH };
     }
 
     float windowScale (int windowWidth, const Metrics& m)

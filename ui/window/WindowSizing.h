@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 class MidiCntrState;
 
 // The window arithmetic of both edit styles, free of components: the main
@@ -30,17 +32,40 @@ namespace WindowSizing
         constexpr int panelWidth = 36, panelHeight = 40;
         constexpr int keyboardX = 44, keyboardY = 48, keyboardWidth = 52, keyboardHeight = 56;
         constexpr int windowScale = 60;
+        constexpr int zoom = 32;    // percent; anything but a zoom step is 100
     }
+
+    // The zooms of the VIEW menu, in percent. The whole window is drawn at
+    // the zoom: its layout keeps working in design pixels (the size before
+    // the zoom), within the style's limits, and the screen holds the product.
+    constexpr std::array<int, 6> zoomSteps { 50, 75, 100, 125, 150, 200 };
+    int zoomPercent (int stored);
+    float zoomFactor (int percent);
+
+    // The window's size on the screen for a layout size at a zoom: the size
+    // within the style's limits, times the zoom, at most the screen (a screen
+    // side of 0: unknown).
+    juce::Point<int> zoomedWindowSize (juce::Point<int> layoutSize, int percent, juce::Point<int> screen,
+                                       const Metrics& m);
+    // The layout size of a window of that size on the screen.
+    juce::Point<int> layoutSizeOf (juce::Point<int> windowSize, int percent);
+    // What the window may be resized to on the screen at a zoom.
+    struct Limits
+    {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+        bool operator== (const Limits&) const = default;
+    };
+    Limits zoomedLimits (int percent, juce::Point<int> screen, const Metrics& m);
 
     // The size a new window opens at: the stored size when both sides are at
     // least 100, else the default; either way within the style's limits.
     juce::Point<int> openingSize (int storedWidth, int storedHeight, int defaultWidth, int defaultHeight,
                                   const Metrics& m);
 
-    // The size after a switch of edit style: the width within the new
-    // style's limits, the height of its full panel and keyboard as far as the
-    // screen allows (monitorHeight 0: unknown).
-    juce::Point<int> sizeAfterStyleSwitch (int width, int monitorHeight, const Metrics& m);
+    // A size as far as the style's limits allow it: also the size after a
+    // switch of edit style, which keeps the size the window had where the
+    // new style fits in it.
+    juce::Point<int> withinLimits (juce::Point<int> size, const Metrics& m);
 
     // The window scale: window width over the style's design width.
     float windowScale (int windowWidth, const Metrics& m);

@@ -15,6 +15,11 @@ namespace
     // Room below the grid, as before the move: the grid bottom stays 6 above the dialog's.
     constexpr int gridMargin = gridTop + 6;
     constexpr int buttonsLeft = 582;
+    // Narrower than the WRITE column, the LCD goes to the top left with the
+    // buttons and the rename box beside it, the bank buttons tighten under
+    // it and the grid takes the rest of the width.
+    constexpr int margin = 8, naturalWidth = buttonsLeft + 70 + margin;
+    constexpr int narrowLcdTop = 8, narrowGridLeft = margin + 100 + margin, narrowBankStep = 26;
 
     juce::String cutOrPad (const juce::String& text, int length)
     {
@@ -89,19 +94,38 @@ int WriteSnd::gridHeightFor (int height)
 
 void WriteSnd::SetPosition (int x, int y, int width, int height)
 {
-    for (int j = 0; j < numBankButtons; ++j)
-        bankButtons[(size_t) j]->MoveMe (72, 80 + 36 * j);
-
-    lcd->ScaleMe (lcdLeft, lcdTop, 1.0f);
     const int l = gridHeightFor (height);
-    grid->setBounds (gridLeft, gridTop, gridWidth, l);
-    cancelButton->MoveMe (buttonsLeft, gridTop + l - 54);
-    writeButton->MoveMe (buttonsLeft, gridTop + l - 18);
-    notice->setBounds (buttonsLeft, gridTop, juce::jmax (0, width - buttonsLeft - 20), 36);
+    if (width < naturalWidth)
+    {
+        lcd->ScaleMe (margin, narrowLcdTop, 1.0f);
+        for (int j = 0; j < numBankButtons; ++j)
+            bankButtons[(size_t) j]->MoveMe (margin, gridTop + narrowBankStep * j);
+        grid->setBounds (narrowGridLeft, gridTop, juce::jlimit (0, gridWidth, width - narrowGridLeft - margin), l);
+        const int besideLcd = lcd->getRight() + lcdGap;
+        cancelButton->MoveMe (besideLcd, lcd->getBottom() - 8);
+        writeButton->MoveMe (besideLcd + 76, lcd->getBottom() - 8);
+        notice->setBounds (besideLcd, narrowLcdTop, juce::jmax (0, width - besideLcd - margin), 50);
+    }
+    else
+    {
+        lcd->ScaleMe (lcdLeft, lcdTop, 1.0f);
+        for (int j = 0; j < numBankButtons; ++j)
+            bankButtons[(size_t) j]->MoveMe (72, 80 + 36 * j);
+        grid->setBounds (gridLeft, gridTop, gridWidth, l);
+        cancelButton->MoveMe (buttonsLeft, gridTop + l - 54);
+        writeButton->MoveMe (buttonsLeft, gridTop + l - 18);
+        notice->setBounds (buttonsLeft, gridTop, juce::jmax (0, width - buttonsLeft - 20), 36);
+    }
     if (renameBox != nullptr)
-        renameBox->setTopLeftPosition (lcd->getX() + 72, lcd->getY() + 10);
+        renameBox->setTopLeftPosition (renameBoxPosition());
 
     setBounds (x, y, width, height);
+}
+
+juce::Point<int> WriteSnd::renameBoxPosition() const
+{
+    // Beside the LCD, never over it: the name being replaced stays in sight.
+    return { lcd->getRight() + lcdGap, lcd->getY() };
 }
 
 //==============================================================================
@@ -116,7 +140,8 @@ void WriteSnd::ChangeName (const juce::String& text)
     }
 
     name = text.substring (0, nameLength);
-    renameBox = std::make_unique<RenameCnt> (lcd->getX() + 72, lcd->getY() + 10, name.trim());
+    const auto at = renameBoxPosition();
+    renameBox = std::make_unique<RenameCnt> (at.x, at.y, name.trim());
     renameBox->getOkButton().addChangeListener (this);
     renameBox->getCancelButton().addChangeListener (this);
     addAndMakeVisible (*renameBox);

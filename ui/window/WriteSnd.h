@@ -82,6 +82,7 @@ public:
 
 private:
     void closeRename();
+    juce::Point<int> renameBoxPosition() const;
     void showNoticeFor (int bank, int program);
 
     MidiCntrState& state;

@@ -86,7 +86,7 @@ add_test(NAME layers.check_names_upward_includes
 if(VANTOR_BUILD_PLUGIN)
     function(vantor_add_xvfb_tests suffix plugin lv2_uri)
         set(target vantor_xvfb_tests${suffix})
-        add_executable(${target} tests/xvfb/test_editor_windows.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
+        add_executable(${target} tests/xvfb/test_editor_windows.cpp tests/xvfb/test_held_x_events.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
         target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} GTest::gtest)
         add_dependencies(${target} ${plugin}_VST3 ${plugin}_LV2)

@@ -127,21 +127,23 @@ wait_for_rows() {
     done
 }
 
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y: the window on the screen
 # move_to X Y: the pointer to window pixels X Y in steps of at most 8 pixels.
+# Window pixels, not the screen's: the window is found by its name before it
+# has moved to the middle of the screen, so a place on the screen read then
+# would be off by that move.
 pointer_x="" pointer_y=""
 move_to() {
     local x="$1" y="$2" steps i
     steps=$(( ( (x - pointer_x) ** 2 + (y - pointer_y) ** 2 ) ))
     steps=$(python3 -c "import math; print(max(1, math.ceil(math.sqrt($steps) / 8)))")
     for i in $(seq 1 "$steps"); do
-        xdotool mousemove --sync $((X + pointer_x + (x - pointer_x) * i / steps)) $((Y + pointer_y + (y - pointer_y) * i / steps))
+        xdotool mousemove --window "$window" --sync $((pointer_x + (x - pointer_x) * i / steps)) $((pointer_y + (y - pointer_y) * i / steps))
         sleep 0.02
     done
     pointer_x="$x" pointer_y="$y"
 }
 press_at() {   # press_at X Y [MODIFIER]
-    xdotool mousemove --sync $((X + $1)) $((Y + $2))
+    xdotool mousemove --window "$window" --sync "$1" "$2"
     pointer_x="$1" pointer_y="$2"
     sleep 0.2
     [ -n "${3:-}" ] && xdotool keydown "$3"

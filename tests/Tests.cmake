@@ -86,7 +86,7 @@ add_test(NAME layers.check_names_upward_includes
 if(VANTOR_BUILD_PLUGIN)
     function(vantor_add_xvfb_tests suffix plugin lv2_uri)
         set(target vantor_xvfb_tests${suffix})
-        add_executable(${target} tests/xvfb/test_editor_windows.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
+        add_executable(${target} tests/xvfb/test_editor_windows.cpp tests/xvfb/test_held_x_events.cpp tests/support/PluginHosting.cpp tests/TestMain.cpp)
         target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${target} PRIVATE vantor_plugin_lib${suffix} GTest::gtest)
         add_dependencies(${target} ${plugin}_VST3 ${plugin}_LV2)
@@ -104,7 +104,7 @@ if(VANTOR_BUILD_PLUGIN)
     endfunction()
 
     vantor_add_xvfb_tests("" VantorPlugin "${VANTOR_LV2_URI}")
-    add_dependencies(vantor_xvfb_tests VantorPlugin_Standalone)
+    add_dependencies(vantor_xvfb_tests VantorPlugin_Standalone vantor-lib)   # the standalone scripts use both
     add_test(NAME xvfb.editor_windows
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/run.sh ${PROJECT_BINARY_DIR})
     set_tests_properties(xvfb.editor_windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

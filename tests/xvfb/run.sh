@@ -52,4 +52,5 @@ done
 for script in right_click_row menu_leaves_no_picture undo_edit vertical_scroll corner_handle view_menu_narrow zoom_window; do
     bash "$root/tests/xvfb/$script.sh" "$build" "$out" || status=1
 done
+bash "$root/tests/xvfb/collection_drag.sh" "$build" "$out" || status=1   # collection rows dragged onto the panel and a bank row
 exit $status

@@ -8,7 +8,10 @@
 # without the device scan. Waits for its window (60 s at most).
 # Sets app_pid, window and home, and a trap that on exit stops the
 # application and the X server and removes the home and every path in
-# standalone_cleanup (an array the caller may add to).
+# standalone_cleanup (an array the caller may add to). A function
+# standalone_prepare, when the caller defines one, is called with the home
+# once its settings are written and before the application starts (to put a
+# library or a collection there).
 standalone_cleanup=()
 
 stop_standalone() {
@@ -40,6 +43,9 @@ settings[20:24] = int(sys.argv[3]).to_bytes(4, "big")
 settings[24:28] = int(sys.argv[4]).to_bytes(4, "big")
 open(sys.argv[1], "wb").write(settings)
 PY
+    if declare -F standalone_prepare > /dev/null; then
+        standalone_prepare "$home" || { echo "preparing the home failed" >&2; return 1; }
+    fi
 
     HOME="$home" "$app" > /dev/null 2>&1 &
     app_pid=$!

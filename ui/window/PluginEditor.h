@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/panel/VantorLookAndFeel.h"
+#include "ui/window/HeldXEvents.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +49,8 @@ private:
     VantorLookAndFeel::ScopedDefault lookAndFeel;
     juce::ComponentBoundsConstrainer constrainer;
     juce::TooltipWindow tooltips { this, 700 };
+    // Clicks that Xlib read ahead are handed on (see HeldXEvents).
+    HeldXEvents heldXEvents;
     std::unique_ptr<MainComp> mainComp;
     std::unique_ptr<juce::ResizableCornerComponent> corner;
     juce::Point<int> intendedLayout, intendedWindow;

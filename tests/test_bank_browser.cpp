@@ -17,7 +17,9 @@
 #include "ui/panel/StsResor.h"
 #include "ui/panel/SwitchLED.h"
 #include "ui/panel/VantorFonts.h"
+#include "ui/panel/ScrollBars.h"
 #include "ui/window/BankComp.h"
+#include "ui/window/BankLayout.h"
 #include "ui/window/GridLogic.h"
 #include "ui/window/StsGrid.h"
 
@@ -405,9 +407,18 @@ namespace
                 if (i > 0)
                     EXPECT_LT (topRow[i - 1]->getRight(), topRow[i]->getX()) << size.toString() << ": " << i;
             }
+            // Across, everything stays clear of the edges and of the bar; down,
+            // only a browser too short for it scrolls.
+            auto* bar = &window.getScrollBar();
+            const auto across = bar->isVisible() ? inside.withRight (bar->getX()) : inside;
             for (auto* child : window.getChildren())
-                if (child->isVisible() && child->getBounds().intersects (inside) && child != &window.getGrid())
-                    EXPECT_TRUE (inside.contains (child->getBounds())) << size.toString() << ": " << child->getBounds().toString();
+                if (child->isVisible() && child != &window.getGrid() && child != bar)
+                {
+                    EXPECT_TRUE (child->getX() >= 0 && child->getRight() <= across.getRight())
+                        << size.toString() << ": " << child->getBounds().toString();
+                    if (! bar->isVisible())
+                        EXPECT_TRUE (inside.contains (child->getBounds())) << size.toString() << ": " << child->getBounds().toString();
+                }
             EXPECT_LE (window.getGrid().getRight(), size.x) << size.toString();
 
             // The category column holds the widest category name at the grid's font.
@@ -421,6 +432,96 @@ namespace
                 EXPECT_LE (font.getStringWidthFloat (ObjProgramClass::Category (c)), (float) (widths[2] - 6))
                     << size.toString() << ": " << ObjProgramClass::Category (c);
         }
+    }
+
+    // Every size the window allows, in both styles: the browser's width, and
+    // the heights its title bar and keyboard leave at the shortest and tallest.
+    TEST (BankLayout, EveryButtonWholeApartAndWithinReachAtEverySize)
+    {
+        const auto captionFont = VantorFonts::list (12.0f);
+        std::vector<juce::String> categoryCaptions { "-----" };
+        for (int c = 1; c < BankLayout::numCategories; ++c)
+            categoryCaptions.push_back (ObjProgramClass::Category (c));
+        for (const bool horizontal : { true, false })
+        {
+            const auto m = WindowSizing::metricsFor (horizontal);
+            std::vector<int> widths;
+            for (int w = m.minWidth; w < m.maxWidth; w += 3)
+                widths.push_back (w);
+            widths.push_back (m.maxWidth);
+            for (const int width : widths)
+            {
+                const int keyboard = (int) ((float) m.pianoHeight * KeyboardLogic::stripScale (width));
+                for (const int windowHeight : { m.minHeight, m.maxHeight })
+                {
+                    const int height = windowHeight - m.titleBar - keyboard;
+                    const auto l = BankLayout::arrange (width, height);
+                    const auto what = juce::String (horizontal ? "horizontal " : "vertical ") + juce::String (width) + " x "
+                                    + juce::String (height);
+                    EXPECT_EQ (l.scrolls, l.contentHeight > height) << what;
+                    const int right = width - (l.scrolls ? BankLayout::barWidth : 0);
+                    const juce::Rectangle<int> content (0, 0, right, juce::jmax (height, l.contentHeight));
+
+                    std::vector<std::pair<juce::Rectangle<int>, juce::String>> buttons;
+                    for (int k = 0; k < BankLayout::numTabs; ++k)
+                        buttons.push_back ({ l.tabs[(size_t) k], BankComp::tabCaption (k) });
+                    buttons.push_back ({ l.file, "FILE" });
+                    buttons.push_back ({ l.midi, "MIDI" });
+                    buttons.push_back ({ l.presets, "PRESETS" });
+                    buttons.push_back ({ l.useLoadedData, {} });
+                    buttons.push_back ({ l.collectionButton, "COLLECTION" });
+                    for (int j = 0; j < BankLayout::numCategories; ++j)
+                        buttons.push_back ({ l.categories[(size_t) j], categoryCaptions[(size_t) j] });
+                    buttons.push_back ({ l.ok, "OK" });
+
+                    EXPECT_TRUE (content.contains (l.grid)) << what << " grid " << l.grid.toString();
+                    EXPECT_GE (l.grid.getHeight(), BankLayout::gridRowHeight) << what;
+                    EXPECT_EQ (l.grid.getHeight() % BankLayout::gridRowHeight, 0) << what;
+                    for (size_t i = 0; i < buttons.size(); ++i)
+                    {
+                        const auto& [r, caption] = buttons[i];
+                        EXPECT_TRUE (content.contains (r)) << what << ": " << caption << " " << r.toString();
+                        EXPECT_FALSE (r.intersects (l.grid)) << what << ": " << caption << " " << r.toString();
+                        if (caption.isNotEmpty())
+                            EXPECT_LE (captionFont.getStringWidthFloat (caption), (float) (r.getWidth() - 4))
+                                << what << ": " << caption;
+                        for (size_t k = 0; k < i; ++k)
+                            EXPECT_FALSE (r.intersects (buttons[k].first))
+                                << what << ": " << caption << " " << r.toString() << " over " << buttons[k].second;
+                    }
+                }
+            }
+        }
+    }
+
+    TEST_F (BankBrowser, AShortBrowserScrollsToItsLastButton)
+    {
+        BankComp window (state, resources);
+        window.SetPosition (0, 0, 454, 123);
+        auto& bar = window.getScrollBar();
+        ASSERT_TRUE (bar.isVisible());
+        EXPECT_FALSE (window.getLocalBounds().contains (window.getCloseButton().getBounds()));
+        const auto okAt = window.getCloseButton().getBounds();
+
+        // The wheel over the background, then the bar's end.
+        window.mouseWheelMove ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &window, &window, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false },
+                               { 0.0f, -0.2f, false, false, false });
+        EXPECT_EQ (bar.getPosition(), 36);
+        EXPECT_EQ (window.getCloseButton().getBounds(), okAt.translated (0, -36));
+        // Down to OK and the last category, then to the end: the last tab.
+        const auto& l = window.getLayout();
+        bar.SetPosition (l.ok.getBottom() - 123);
+        EXPECT_TRUE (window.getLocalBounds().contains (window.getCloseButton().getBounds()));
+        EXPECT_TRUE (window.getLocalBounds().contains (window.getCategoryButton (25).getBounds()));
+        bar.SetPosition (1 << 20);
+        EXPECT_EQ (bar.getPosition(), l.contentHeight - 123);
+        EXPECT_TRUE (window.getLocalBounds().contains (window.getBankTab (9).getBounds()));
+
+        // Tall enough again: no bar, back at the top.
+        window.SetPosition (0, 0, 1000, 430);
+        EXPECT_FALSE (bar.isVisible());
+        EXPECT_EQ (window.getBankTab (0).getY(), 50);
     }
 
     TEST_F (BankBrowser, BankWindowCommands)
@@ -499,6 +600,10 @@ namespace
         window.getGrid().Value_Changed (1, false);
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_1x"));
         EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 2.0f), "bank_browser_category_2x"));
+
+        // Too narrow for four columns beside the list: the buttons go under it.
+        window.SetPosition (0, 0, 800, 430);
+        EXPECT_TRUE (Snapshot::matches (Snapshot::render (window, 1.0f), "bank_browser_category_800"));
 
         // The smallest window: what its title bar and keyboard leave.
         const auto m = WindowSizing::metricsFor (true);

@@ -459,6 +459,19 @@ TEST_F (Panel, VerticalPagingAlwaysAtScaleOne)
     EXPECT_TRUE (panel->getSection (1)->isVisible());
 }
 
+TEST_F (Panel, ShortVerticalPanelArrowsMoveARowAndRepeat)
+{
+    make (vertical, 1150, 250);
+    ASSERT_TRUE (panel->scrollsRowsByPixels());
+    auto& bar = panel->getVerticalBar();
+    EXPECT_EQ (bar.getArrowStep(), PanelLayout::verticalArrowStep (250 - 24, true));
+    const int before = panel->getSection (7)->getY();
+    bar.pressAt (bar.getHeight() - 1);
+    EXPECT_EQ (panel->getSection (7)->getY(), before - 100);
+    EXPECT_TRUE (bar.isTimerRunning());
+    bar.release();
+}
+
 TEST_F (Panel, TheChannelLabelShowsAndSetsTheChannel)
 {
     make (horizontal, 2426, 500);

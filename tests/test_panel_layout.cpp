@@ -103,6 +103,17 @@ TEST (PanelLayout, ScrollBarsShowWhileSomethingDoesNotFit)
     EXPECT_FALSE (PanelLayout::verticalBarNeeded (724, 24, 1.0f));
     EXPECT_FALSE (PanelLayout::verticalBarNeeded (730, 24, 1.0f));
 
+    // A vertical arrow: a page while pages show every row; else a fifth of
+    // the rows' area, at least a row, at most the area.
+    struct Step { int rowsHeight; bool pixelRows; int step; };
+    const Step steps[] = {
+        { 686, false, 1 }, { 300, false, 1 },
+        { 299, true, 100 }, { 120, true, 100 }, { 100, true, 100 }, { 60, true, 60 }, { 1, true, 1 }, { 0, true, 1 },
+        { 600, true, 120 },   // pixels over a tall area (not reached by the panel, kept sane)
+    };
+    for (const auto& c : steps)
+        EXPECT_EQ (PanelLayout::verticalArrowStep (c.rowsHeight, c.pixelRows), c.step) << c.rowsHeight << " " << c.pixelRows;
+
     // The thumb shows the visible share of the track and never vanishes.
     EXPECT_EQ (PanelLayout::horizontalThumbLength (948 + 28, 1000, 1.0f, 2422), (int) (948 * 1000.0f / 2422.0f));
     EXPECT_EQ (PanelLayout::horizontalThumbLength (20, 1000, 1.0f, 2422), 12);

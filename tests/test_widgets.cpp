@@ -214,6 +214,32 @@ namespace
         EXPECT_EQ (changes.seen, (std::vector<int> { 2, 3, 1, 4, 0 }));
     }
 
+    TEST (VerBar, ArrowsMoveTheirStepAndRepeatQuicklyAfterAPause)
+    {
+        VerScrollClass bar (300, 40);
+        bar.setSize (14, 200);
+        bar.setArrowStep (100);
+        ChangeRecorder changes (bar, [&] { return bar.getPosition(); });
+        bar.pressAt (199);
+        EXPECT_TRUE (bar.isRepeating());
+        EXPECT_EQ (bar.getTimerInterval(), VerScrollClass::repeatDelayMs);
+        bar.timerCallback();
+        EXPECT_EQ (bar.getTimerInterval(), VerScrollClass::repeatMs);
+        bar.timerCallback();
+        bar.timerCallback();   // at the end: nothing more to report
+        bar.release();
+        EXPECT_FALSE (bar.isTimerRunning());
+        bar.timerCallback();   // a late tick after the release moves nothing
+        EXPECT_EQ (changes.seen, (std::vector<int> { 100, 200, 300 }));
+
+        // Held, the real timer takes it back to the top.
+        changes.clear();
+        bar.pressAt (0);
+        EXPECT_TRUE (waitFor ([&] { return bar.getPosition() == 0; }, 10000));
+        bar.release();
+        EXPECT_EQ (changes.seen, (std::vector<int> { 200, 100, 0 }));
+    }
+
     // ---- switch, check box, label -----------------------------------------
 
     TEST (SwitchLED, OnlyTheSwitchFlips)

@@ -17,6 +17,7 @@
 #include "support/Waiting.h"
 #include "ui/collection/CollectionComp.h"
 #include "ui/collection/CollectionReader.h"
+#include "ui/panel/ScrollBars.h"
 #include "ui/window/ImportReportBox.h"
 #include "ui/window/MainComp.h"
 #include "ui/window/PluginEditor.h"
@@ -159,9 +160,11 @@ TEST_F (WindowCollection, TheViewTakesTheGridsPlaceAtEverySizeInBothStyles)
         const auto where = juce::String (s.style) + ": " + juce::String (s.width) + " x " + juce::String (s.height);
         EXPECT_EQ (v.getPosition(), g.getPosition()) << where;
         EXPECT_GE (v.getHeight(), g.getHeight()) << where;
-        EXPECT_LE (v.getBottom(), b.getHeight()) << where;
+        // A browser too short for its children scrolls them, the view with them.
+        EXPECT_LE (v.getBottom(), b.getScrollBar().isVisible() ? b.getLayout().contentHeight : b.getHeight()) << where;
         EXPECT_GE (v.getWidth(), g.getWidth()) << where;
-        EXPECT_LT (v.getRight(), b.getCategoryButton (0).getX()) << where << ": the category buttons stay free";
+        for (int j = 0; j < BankLayout::numCategories; ++j)
+            EXPECT_FALSE (v.intersects (b.getCategoryButton (j).getBounds())) << where << ": the category buttons stay free";
         EXPECT_GT (v.getY(), b.getFileButton().getBottom()) << where;
         EXPECT_FALSE (v.intersects (b.getCloseButton().getBounds())) << where;
         // Rows wherever the grid has them, and only rows that fit.

@@ -226,7 +226,7 @@ void EditorPanel::Set_Scroll()
             verticalBar->setMaximum (0.0f);   // the old position means nothing now
         verticalBar->setMaximum ((float) (pixelRows ? PanelLayout::verticalPixelRange (rowsHeight)
                                                     : PanelLayout::numVerticalPages));
-        verticalBar->setArrowStep (pixelRows ? PanelLayout::pixelArrowStep : 1);
+        verticalBar->setArrowStep (PanelLayout::verticalArrowStep (rowsHeight, pixelRows));
         verticalBar->setPageStep (pixelRows ? juce::jmax (1, rowsHeight - PanelLayout::rowHeight) : 1);
         verticalBar->setBounds (w - PanelLayout::scrollBarThickness, titleBarHeight,
                                 PanelLayout::scrollBarThickness, juce::jmax (0, h - titleBarHeight - 15));

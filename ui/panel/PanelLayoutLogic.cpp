@@ -78,6 +78,13 @@ int verticalPixelRange (int rowsHeightPixels)
     return juce::jmax (0, verticalRowsHeight - rowsHeightPixels);
 }
 
+int verticalArrowStep (int rowsHeightPixels, bool pixelRows)
+{
+    if (! pixelRows)
+        return 1;
+    return juce::jmax (1, juce::jmin (rowsHeightPixels, juce::jmax (rowsHeightPixels / 5, rowHeight)));
+}
+
 int scrolledTop (int section, int designTop, int designHeight, int offset)
 {
     // No room for a row under the top row may be left: all seven rows move.

@@ -66,7 +66,10 @@ namespace PanelLayout
     // The top a section takes at a pixel offset; one wholly above the rows'
     // area is pushed out of sight.
     int scrolledTop (int section, int designTop, int designHeight, int offset);
-    constexpr int pixelArrowStep = 10;
+    // What a vertical arrow moves: a page while the pages show every row (a
+    // page is at least a row), else a fifth of the rows' area in pixels, at
+    // least a row but never more than the area, so nothing is stepped over.
+    int verticalArrowStep (int rowsHeightPixels, bool pixelRows);
 
     //==========================================================================
     // Scroll bars.

@@ -280,8 +280,13 @@ void VerScrollClass::pressAt (int y)
         return;
     switch (ScrollMath::zoneAt (y, getHeight(), position, thumbLength, factor()))
     {
-        case ScrollMath::Zone::lowArrow:    Increase (-arrowStep); return;
-        case ScrollMath::Zone::highArrow:   Increase (arrowStep); return;
+        case ScrollMath::Zone::lowArrow:
+        case ScrollMath::Zone::highArrow:
+            repeatStep = y < ScrollMath::arrowSize ? -1 : 1;
+            startTimer (repeatDelayMs);
+            repaint();
+            Increase (repeatStep * arrowStep);
+            return;
         case ScrollMath::Zone::beforeThumb: thumbDragged = true; Increase (-pageStep); return;
         case ScrollMath::Zone::afterThumb:  thumbDragged = true; Increase (pageStep); return;
         case ScrollMath::Zone::onThumb:     thumbDragged = true; return;
@@ -297,7 +302,24 @@ void VerScrollClass::dragTo (int y)
 
 void VerScrollClass::release()
 {
+    stopTimer();
+    const bool wasRepeating = repeatStep != 0;
+    repeatStep = 0;
     thumbDragged = false;
+    if (wasRepeating)
+        repaint();
+}
+
+void VerScrollClass::timerCallback()
+{
+    if (repeatStep == 0)
+    {
+        stopTimer();
+        return;
+    }
+    if (getTimerInterval() != repeatMs)
+        startTimer (repeatMs);
+    Increase (repeatStep * arrowStep);
 }
 
 void VerScrollClass::paint (juce::Graphics& g)
@@ -305,8 +327,8 @@ void VerScrollClass::paint (juce::Graphics& g)
     const auto r = getLocalBounds().toFloat();
     drawTrack (g, r);
     const float a = (float) ScrollMath::arrowSize;
-    drawArrow (g, r.withHeight (a), 2, false);
-    drawArrow (g, r.withTop (r.getBottom() - a), 3, false);
+    drawArrow (g, r.withHeight (a), 2, repeatStep < 0);
+    drawArrow (g, r.withTop (r.getBottom() - a), 3, repeatStep > 0);
     if (maximum > 0.0f)
         Pictures::draw (g, Picture::scrollThumbV,
                         { 1.0f, (float) thumbTop, r.getWidth() - 2.0f, (float) thumbLength });

@@ -89,12 +89,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorScrollClass)
 };
 
-// The vertical scroll bar of the vertical layout: arrows step by one, the track
-// pages, a drag moves the thumb. No repeat.
+// The vertical scroll bar of the vertical layout: an arrow steps at once and
+// repeats while held as the horizontal bar's does, the track pages, a drag
+// moves the thumb.
 class VerScrollClass : public juce::Component,
-                       public juce::ChangeBroadcaster
+                       public juce::ChangeBroadcaster,
+                       public juce::Timer
 {
 public:
+    static constexpr int repeatDelayMs = HorScrollClass::repeatDelayMs, repeatMs = HorScrollClass::repeatMs;
+
     // maximum: the highest position (the panel sets 4); thumbLength in pixels.
     VerScrollClass (int maximum, int thumbLength);
 
@@ -105,7 +109,7 @@ public:
     int getThumbLength() const { return thumbLength; }
     void setPageStep (int step) { pageStep = step; }
     int getPageStep() const { return pageStep; }
-    // What an arrow moves: one page, or a few pixels when the panel scrolls by pixels.
+    // What an arrow moves: one page, or a share of the view when the panel scrolls by pixels.
     void setArrowStep (int step) { arrowStep = juce::jmax (1, step); }
     int getArrowStep() const { return arrowStep; }
 
@@ -116,6 +120,7 @@ public:
     void Changed();
     void CalculateTop();
     int getThumbStart() const { return thumbTop; }
+    bool isRepeating() const { return repeatStep != 0; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -127,6 +132,7 @@ public:
     void pressAt (int y);
     void dragTo (int y);
     void release();
+    void timerCallback() override;   // one repeat step
 
 private:
     float factor() const;
@@ -137,6 +143,7 @@ private:
     int thumbTop = ScrollMath::arrowSize;
     int pageStep = 1;
     int arrowStep = 1;
+    int repeatStep = 0;      // -1, +1 while an arrow is held
     bool thumbDragged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VerScrollClass)

@@ -3,6 +3,7 @@
 #include "state/MidiCntrState.h"
 #include "ui/collection/CollectionComp.h"
 #include "ui/panel/Pictures.h"
+#include "ui/panel/ScrollBars.h"
 #include "ui/panel/StsBut.h"
 #include "ui/panel/SwitchLED.h"
 
@@ -10,19 +11,13 @@
 
 namespace
 {
-    constexpr int tabWidth = 110, buttonHeight = 18, buttonWidth = 70;
-    constexpr int rowStep = 36;
-    constexpr int gridLeft = 202, gridTop = 50, gridWidth = 350, gridRowHeight = 46;
-    constexpr int categoryLeft = 582, categoryStep = 78;
-    constexpr int collectionButtonWidth = 96;
-    // The view spans the grid and the gap to the category buttons.
-    constexpr int collectionWidth = categoryLeft - 10 - gridLeft;
-    // Narrower than its top row, the window moves the tabs, the row and the
-    // grid to the left edge and tightens the row, so every button of it stays whole.
-    constexpr int margin = 8;
-    constexpr int naturalRowRight = categoryLeft + collectionButtonWidth + margin;
-    constexpr int narrowTabLeft = margin, narrowGridLeft = narrowTabLeft + tabWidth + margin;
-    constexpr int narrowButtonWidth = 60, narrowSwitchWidth = 120, narrowGap = 6;
+    constexpr int gridRowHeight = BankLayout::gridRowHeight;
+    constexpr int wheelStep = 36;   // a row of tabs a notch
+
+    void placeButton (StsBut& b, juce::Rectangle<int> r)
+    {
+        b.InitializeMe (r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    }
 }
 
 BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
@@ -73,6 +68,10 @@ BankComp::BankComp (MidiCntrState& s, StsResor& r) : state (s), resources (r)
     addAndMakeVisible (*collectionButton);
     collectionButton->addChangeListener (this);
 
+    scrollBar = std::make_unique<VerScrollClass> (0, 40);
+    addChildComponent (*scrollBar);
+    scrollBar->addChangeListener (this);
+
     lightTab (state.currentBank);
 }
 
@@ -87,46 +86,41 @@ juce::String BankComp::tabCaption (int bank)
 
 int BankComp::gridHeightFor (int height)
 {
-    return juce::jmax (0, (height - 60) / gridRowHeight) * gridRowHeight;
+    return BankLayout::gridHeightFor (height);
 }
 
 void BankComp::SetPosition (int x, int y, int width, int height)
 {
-    const bool narrow = width < naturalRowRight;
-    const int tabLeft = narrow ? narrowTabLeft : 62;
-    for (int k = 0; k < numTabs; ++k)
-        tabs[(size_t) k]->InitializeMe (tabLeft, gridTop + rowStep * k, tabWidth, buttonHeight);
-
-    if (narrow)
-    {
-        int left = margin;
-        for (auto* b : { fileButton.get(), midiButton.get(), presetsButton.get() })
-        {
-            b->InitializeMe (left, 20, narrowButtonWidth, buttonHeight);
-            left += narrowButtonWidth + narrowGap;
-        }
-        useLoadedData->setBounds (left + 2, 26 - 5, narrowSwitchWidth, 18);
-        collectionButton->InitializeMe (left + 2 + narrowSwitchWidth + narrowGap, 20, collectionButtonWidth, buttonHeight);
-    }
-    else
-    {
-        fileButton->InitializeMe (202, 20, buttonWidth, buttonHeight);
-        midiButton->InitializeMe (280, 20, buttonWidth, buttonHeight);
-        presetsButton->InitializeMe (358, 20, buttonWidth, buttonHeight);
-        useLoadedData->setBounds (446, 26 - 5, 130, 18);
-        collectionButton->InitializeMe (categoryLeft, 20, collectionButtonWidth, buttonHeight);
-    }
-
-    for (int j = 0; j < numCategoryButtons; ++j)
-        categoryButtons[(size_t) j]->InitializeMe (categoryLeft + categoryStep * (j % 4), gridTop + rowStep * (j / 4),
-                                                   buttonWidth, buttonHeight);
-
-    const int g = gridHeightFor (height);
-    gridArea = narrow ? juce::Rectangle<int> (narrowGridLeft, gridTop, juce::jmin (gridWidth, width - narrowGridLeft - margin), g)
-                      : juce::Rectangle<int> (gridLeft, gridTop, gridWidth, g);
-    grid->setBounds (gridArea);
-    okButton->InitializeMe (categoryButtons[3]->getX() + 100, g + 38, buttonWidth, buttonHeight);
+    layout = BankLayout::arrange (width, height);
     setBounds (x, y, width, height);
+    const int range = layout.scrolls ? layout.contentHeight - height : 0;
+    scrollBar->setMaximum ((float) range);
+    if (layout.scrolls)
+    {
+        scrollBar->setBounds (width - BankLayout::barWidth, 0, BankLayout::barWidth, height);
+        scrollBar->setThumbLength (height * height / juce::jmax (1, layout.contentHeight));
+        scrollBar->setArrowStep (wheelStep);
+        scrollBar->setPageStep (juce::jmax (wheelStep, height - wheelStep));
+        scrollBar->toFront (false);
+    }
+    placeChildren();
+}
+
+void BankComp::placeChildren()
+{
+    const juce::Point<int> by { 0, -scrollBar->getPosition() };
+    for (int k = 0; k < numTabs; ++k)
+        placeButton (*tabs[(size_t) k], layout.tabs[(size_t) k] + by);
+    placeButton (*fileButton, layout.file + by);
+    placeButton (*midiButton, layout.midi + by);
+    placeButton (*presetsButton, layout.presets + by);
+    useLoadedData->setBounds (layout.useLoadedData + by);
+    placeButton (*collectionButton, layout.collectionButton + by);
+    for (int j = 0; j < numCategoryButtons; ++j)
+        placeButton (*categoryButtons[(size_t) j], j < BankLayout::numCategories ? layout.categories[(size_t) j] + by
+                                                                                 : layout.categories.back() + by);
+    grid->setBounds (layout.grid + by);
+    placeButton (*okButton, layout.ok + by);
     placeCollection();
     repaint();
 }
@@ -134,9 +128,16 @@ void BankComp::SetPosition (int x, int y, int width, int height)
 void BankComp::placeCollection()
 {
     if (collection != nullptr)
-        // Down to the browser's foot: the grid keeps whole rows, the view need not.
-        collection->setBounds (gridArea.getX(), gridTop, juce::jmin (collectionWidth, getWidth() - gridArea.getX() - margin),
-                               juce::jmax (grid->getHeight(), getHeight() - gridTop - 8));
+        collection->setBounds (layout.collection.translated (0, -scrollBar->getPosition()));
+}
+
+void BankComp::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (! scrollBar->isVisible())
+        return;
+    const float down = wheel.isReversed ? wheel.deltaY : -wheel.deltaY;
+    if (down != 0.0f)
+        scrollBar->Increase (down > 0.0f ? wheelStep : -wheelStep);
 }
 
 void BankComp::showCollection (bool show)
@@ -254,6 +255,11 @@ void BankComp::report (int newCommand)
 
 void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == scrollBar.get())
+    {
+        placeChildren();
+        return;
+    }
     if (source == collectionButton.get())
     {
         showCollection (! collectionShown);
@@ -302,5 +308,7 @@ void BankComp::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff141414));
     const auto mark = Pictures::sizeOf (Picture::wordmark).toFloat();
-    Pictures::draw (g, Picture::wordmark, mark.withPosition (596.0f, 350.0f), {}, 0.73f);
+    // Under the category columns, where they leave room for it.
+    if (layout.categoriesBeside)
+        Pictures::draw (g, Picture::wordmark, mark.withPosition (596.0f, 350.0f - (float) scrollBar->getPosition()), {}, 0.73f);
 }

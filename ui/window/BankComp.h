@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/window/BankLayout.h"
 #include "ui/window/StsGrid.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,6 +14,7 @@ class MidiCntrState;
 class StsResor;
 class StsBut;
 class SwitchLED;
+class VerScrollClass;
 
 // The bank window: ten bank tabs, FILE / MIDI / PRESETS, the "Use Loaded
 // Data" switch, the program list, 26 category buttons and OK.
@@ -62,6 +64,9 @@ public:
     StsBut& getMidiButton() { return *midiButton; }
     StsBut& getPresetsButton() { return *presetsButton; }
     SwitchLED& getUseLoadedData() { return *useLoadedData; }
+    // Shown while the browser is too short for its children.
+    VerScrollClass& getScrollBar() { return *scrollBar; }
+    const BankLayout::Layout& getLayout() const { return layout; }
     StsBut& getCollectionButton() { return *collectionButton; }
 
     // The COLLECTION view: made by the owner (it needs the librarian's
@@ -92,6 +97,7 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
 
 private:
@@ -100,6 +106,7 @@ private:
     void lightCategory (int category);
     void lightCollectionCategories();
     void placeCollection();
+    void placeChildren();
 
     MidiCntrState& state;
     StsResor& resources;
@@ -113,7 +120,8 @@ private:
     std::unique_ptr<StsBut> collectionButton;
     std::unique_ptr<CollectionComp> collection;
     bool collectionShown = false;
-    juce::Rectangle<int> gridArea { 202, 50, 350, 0 };
+    std::unique_ptr<VerScrollClass> scrollBar;
+    BankLayout::Layout layout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };

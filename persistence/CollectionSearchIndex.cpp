@@ -9,7 +9,7 @@ bool CollectionSearchIndex::answers (const CollectionQuery& q)
     return q.tags.isEmpty() && ! q.source.has_value() && q.grouping == CollectionQuery::Grouping::none;
 }
 
-bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
+bool CollectionSearchIndex::refresh (sqlite::Connection& connection, bool mayLoadAll)
 {
     // data_version moves with every other connection's commit; this
     // connection's own writes show in its count of changes.
@@ -24,11 +24,13 @@ bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
 
     // The version is taken before the rows: a commit in between only means
     // one more look next time.
-    const bool held = loadedFrom == connection.handle() && heldChange >= 0;
+    const bool held = isLoadedFrom (connection);
+    if (! held && ! mayLoadAll)
+        return false;
     dataVersion = v;
     ownChanges = own;
     loadedFrom = connection.handle();
-    if (held ? update (connection) || load (connection) : load (connection))
+    if (held ? update (connection) || (mayLoadAll && load (connection)) : load (connection))
         return true;
 
     loadedFrom = nullptr;
@@ -199,39 +201,97 @@ bool CollectionSearchIndex::merge (const std::vector<std::size_t>& drop, const s
 
 bool CollectionSearchIndex::load (sqlite::Connection& connection)
 {
-    // Read in the table's order (one pass over its pages) and put in name
-    // order here: a walk of the name index would seek a row for every name.
-    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed FROM programs");
+    loading = {};
+    if (! readSome (connection, 0))
+    {
+        loading = {};
+        return false;
+    }
+    finishLoad();
+    return true;
+}
+
+CollectionSearchIndex::Load CollectionSearchIndex::loadSome (sqlite::Connection& connection, int rows)
+{
+    if (isLoadedFrom (connection))
+        return Load::loaded;
+    if (! readSome (connection, std::max (1, rows)))
+    {
+        loading = {};
+        return Load::failed;
+    }
+    if (! loading.done)
+        return Load::more;
+    finishLoad();
+    // The rows were read in several snapshots: the next refresh takes in
+    // every row changed since the first.
+    loadedFrom = connection.handle();
+    dataVersion = -1;
+    ownChanges = -1;
+    return Load::loaded;
+}
+
+bool CollectionSearchIndex::readSome (sqlite::Connection& connection, int rows)
+{
+    auto& r = loading.read;
+    if (loading.from != connection.handle())
+    {
+        loading = {};
+        auto last = connection.prepare ("SELECT coalesce (max (changed), 0) FROM programs");
+        if (! last.valid() || last.step() != SQLITE_ROW)
+            return false;
+        loading.firstChange = last.columnInt (0);
+        loading.from = connection.handle();
+        r.keyStart.assign (1, 0);
+        r.nameStart.assign (1, 0);
+    }
+
+    // In the table's order (one pass over its pages, resumed after the last
+    // id read); put in name order at the end: a walk of the name index
+    // would seek a row for every name.
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed"
+                                 " FROM programs WHERE id > ?1 ORDER BY id LIMIT ?2");
     if (! s.valid())
         return false;
-    std::int64_t change = 0;
+    s.bind (1, loading.afterId).bind (2, rows > 0 ? rows : -1);
 
-    std::string readKeys, readNames;
-    std::vector<std::uint32_t> readKeyStart { 0 }, readNameStart { 0 };
-    std::vector<Entry> read;
-    int rc;
+    int count = 0, rc;
     while ((rc = s.step()) == SQLITE_ROW)
     {
         Entry e;
         e.id = s.columnInt (0);
-        readKeys += s.columnTextView (1);
-        readKeys.push_back ('\0');
-        readNames += s.columnTextView (2);
+        r.keys += s.columnTextView (1);
+        r.keys.push_back ('\0');
+        r.names += s.columnTextView (2);
         e.category = (std::int16_t) s.columnInt (3);
         e.favourite = s.columnInt (4) != 0;
         e.rating = (std::int8_t) s.columnInt (5);
         e.deleted = s.columnInt (6) != 0;
         e.added = s.columnInt (7);
         e.source = (std::int8_t) s.columnInt (8);
-        change = std::max (change, s.columnInt (9));
-        if (readKeys.size() > std::numeric_limits<std::uint32_t>::max() || readNames.size() > std::numeric_limits<std::uint32_t>::max())
+        loading.rowsChange = std::max (loading.rowsChange, s.columnInt (9));
+        if (r.keys.size() > std::numeric_limits<std::uint32_t>::max() || r.names.size() > std::numeric_limits<std::uint32_t>::max())
             return false;
-        readKeyStart.push_back ((std::uint32_t) readKeys.size());
-        readNameStart.push_back ((std::uint32_t) readNames.size());
-        read.push_back (e);
+        r.keyStart.push_back ((std::uint32_t) r.keys.size());
+        r.nameStart.push_back ((std::uint32_t) r.names.size());
+        r.entries.push_back (e);
+        loading.afterId = e.id;
+        ++count;
     }
     if (rc != SQLITE_DONE)
         return false;
+    ++loading.statements;
+    loading.done = rows <= 0 || count < rows;
+    return true;
+}
+
+void CollectionSearchIndex::finishLoad()
+{
+    auto& readKeys = loading.read.keys;
+    auto& readNames = loading.read.names;
+    auto& readKeyStart = loading.read.keyStart;
+    auto& readNameStart = loading.read.nameStart;
+    auto& read = loading.read.entries;
 
     // (name key, id): SQLite's BINARY order is the bytes' order, as string_view's.
     auto readKey = [&] (std::size_t i) { return std::string_view (readKeys.data() + readKeyStart[i], readKeyStart[i + 1] - readKeyStart[i] - 1); };
@@ -262,10 +322,12 @@ bool CollectionSearchIndex::load (sqlite::Connection& connection)
         nameStart.push_back ((std::uint32_t) names.size());
         entries.push_back (read[i]);
     }
-    heldChange = change;
+    // One snapshot gives the exact highest change; over several, every row
+    // holds at least what the first one saw.
+    heldChange = loading.statements == 1 ? loading.rowsChange : loading.firstChange;
     // What was read first is of the size a merge needs, and in memory already.
-    spare = { std::move (readKeys), std::move (readNames), std::move (readKeyStart), std::move (readNameStart), std::move (read) };
-    return true;
+    spare = std::move (loading.read);
+    loading = {};
 }
 
 CollectionRow CollectionSearchIndex::row (std::size_t i) const

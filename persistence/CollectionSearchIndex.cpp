@@ -202,96 +202,39 @@ bool CollectionSearchIndex::merge (const std::vector<std::size_t>& drop, const s
 bool CollectionSearchIndex::load (sqlite::Connection& connection)
 {
     loading = {};
-    if (! readSome (connection, 0))
-    {
-        loading = {};
-        return false;
-    }
-    finishLoad();
-    return true;
-}
-
-CollectionSearchIndex::Load CollectionSearchIndex::loadSome (sqlite::Connection& connection, int rows)
-{
-    if (isLoadedFrom (connection))
-        return Load::loaded;
-    if (! readSome (connection, std::max (1, rows)))
-    {
-        loading = {};
-        return Load::failed;
-    }
-    if (! loading.done)
-        return Load::more;
-    finishLoad();
-    // The rows were read in several snapshots: the next refresh takes in
-    // every row changed since the first.
-    loadedFrom = connection.handle();
-    dataVersion = -1;
-    ownChanges = -1;
-    return Load::loaded;
-}
-
-bool CollectionSearchIndex::readSome (sqlite::Connection& connection, int rows)
-{
-    auto& r = loading.read;
-    if (loading.from != connection.handle())
-    {
-        loading = {};
-        auto last = connection.prepare ("SELECT coalesce (max (changed), 0) FROM programs");
-        if (! last.valid() || last.step() != SQLITE_ROW)
-            return false;
-        loading.firstChange = last.columnInt (0);
-        loading.from = connection.handle();
-        r.keyStart.assign (1, 0);
-        r.nameStart.assign (1, 0);
-    }
-
-    // In the table's order (one pass over its pages, resumed after the last
-    // id read); put in name order at the end: a walk of the name index
-    // would seek a row for every name.
-    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed"
-                                 " FROM programs WHERE id > ?1 ORDER BY id LIMIT ?2");
+    // Read in the table's order (one pass over its pages) and put in name
+    // order here: a walk of the name index would seek a row for every name.
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed FROM programs");
     if (! s.valid())
         return false;
-    s.bind (1, loading.afterId).bind (2, rows > 0 ? rows : -1);
+    std::int64_t change = 0;
 
-    int count = 0, rc;
+    std::string readKeys, readNames;
+    std::vector<std::uint32_t> readKeyStart { 0 }, readNameStart { 0 };
+    std::vector<Entry> read;
+    int rc;
     while ((rc = s.step()) == SQLITE_ROW)
     {
         Entry e;
         e.id = s.columnInt (0);
-        r.keys += s.columnTextView (1);
-        r.keys.push_back ('\0');
-        r.names += s.columnTextView (2);
+        readKeys += s.columnTextView (1);
+        readKeys.push_back ('\0');
+        readNames += s.columnTextView (2);
         e.category = (std::int16_t) s.columnInt (3);
         e.favourite = s.columnInt (4) != 0;
         e.rating = (std::int8_t) s.columnInt (5);
         e.deleted = s.columnInt (6) != 0;
         e.added = s.columnInt (7);
         e.source = (std::int8_t) s.columnInt (8);
-        loading.rowsChange = std::max (loading.rowsChange, s.columnInt (9));
-        if (r.keys.size() > std::numeric_limits<std::uint32_t>::max() || r.names.size() > std::numeric_limits<std::uint32_t>::max())
+        change = std::max (change, s.columnInt (9));
+        if (readKeys.size() > std::numeric_limits<std::uint32_t>::max() || readNames.size() > std::numeric_limits<std::uint32_t>::max())
             return false;
-        r.keyStart.push_back ((std::uint32_t) r.keys.size());
-        r.nameStart.push_back ((std::uint32_t) r.names.size());
-        r.entries.push_back (e);
-        loading.afterId = e.id;
-        ++count;
+        readKeyStart.push_back ((std::uint32_t) readKeys.size());
+        readNameStart.push_back ((std::uint32_t) readNames.size());
+        read.push_back (e);
     }
     if (rc != SQLITE_DONE)
         return false;
-    ++loading.statements;
-    loading.done = rows <= 0 || count < rows;
-    return true;
-}
-
-void CollectionSearchIndex::finishLoad()
-{
-    auto& readKeys = loading.read.keys;
-    auto& readNames = loading.read.names;
-    auto& readKeyStart = loading.read.keyStart;
-    auto& readNameStart = loading.read.nameStart;
-    auto& read = loading.read.entries;
 
     // (name key, id): SQLite's BINARY order is the bytes' order, as string_view's.
     auto readKey = [&] (std::size_t i) { return std::string_view (readKeys.data() + readKeyStart[i], readKeyStart[i + 1] - readKeyStart[i] - 1); };
@@ -322,12 +265,93 @@ void CollectionSearchIndex::finishLoad()
         nameStart.push_back ((std::uint32_t) names.size());
         entries.push_back (read[i]);
     }
-    // One snapshot gives the exact highest change; over several, every row
-    // holds at least what the first one saw.
-    heldChange = loading.statements == 1 ? loading.rowsChange : loading.firstChange;
+    heldChange = change;
     // What was read first is of the size a merge needs, and in memory already.
-    spare = std::move (loading.read);
+    spare = { std::move (readKeys), std::move (readNames), std::move (readKeyStart), std::move (readNameStart), std::move (read) };
+    return true;
+}
+
+CollectionSearchIndex::Load CollectionSearchIndex::loadSome (sqlite::Connection& connection, int rows)
+{
+    if (isLoadedFrom (connection))
+        return Load::loaded;
+    auto clear = [this]
+    {
+        loading = {};
+        loadedFrom = nullptr;
+        heldChange = -1;
+        keys.clear();
+        names.clear();
+        keyStart.assign (1, 0);
+        nameStart.assign (1, 0);
+        entries.clear();
+    };
+    auto fail = [&clear] { clear(); return Load::failed; };
+
+    if (loading.from != connection.handle())
+    {
+        // What is held (of another connection, or dropped) goes; the rows
+        // come in sorted, slice by slice.
+        clear();
+        auto last = connection.prepare ("SELECT coalesce (max (changed), 0) FROM programs");
+        if (! last.valid() || last.step() != SQLITE_ROW)
+            return fail();
+        loading.firstChange = last.columnInt (0);
+        loading.from = connection.handle();
+    }
+
+    // In the table's order, after the last id read: one statement (and
+    // snapshot) per slice. Each slice is sorted and merged into the rows
+    // held, so that no step puts them all in order at once.
+    rows = std::max (1, rows);
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed"
+                                 " FROM programs WHERE id > ?1 ORDER BY id LIMIT ?2");
+    if (! s.valid())
+        return fail();
+    s.bind (1, loading.afterId).bind (2, rows);
+
+    std::vector<Read> slice;
+    slice.reserve ((std::size_t) rows);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+    {
+        Read r;
+        r.entry.id = s.columnInt (0);
+        r.key = s.columnTextView (1);
+        r.name = s.columnTextView (2);
+        r.entry.category = (std::int16_t) s.columnInt (3);
+        r.entry.favourite = s.columnInt (4) != 0;
+        r.entry.rating = (std::int8_t) s.columnInt (5);
+        r.entry.deleted = s.columnInt (6) != 0;
+        r.entry.added = s.columnInt (7);
+        r.entry.source = (std::int8_t) s.columnInt (8);
+        loading.rowsChange = std::max (loading.rowsChange, s.columnInt (9));
+        loading.afterId = r.entry.id;
+        slice.push_back (std::move (r));
+    }
+    if (rc != SQLITE_DONE)
+        return fail();
+    ++loading.statements;
+
+    std::sort (slice.begin(), slice.end(), [] (const Read& a, const Read& b)
+    {
+        const auto c = a.key.compare (b.key);
+        return c != 0 ? c < 0 : a.entry.id < b.entry.id;
+    });
+    if (! merge ({}, slice))
+        return fail();
+    if (slice.size() == (std::size_t) rows)
+        return Load::more;
+
+    // One snapshot gives the exact highest change; over several, every row
+    // holds at least what the first one saw, and the next refresh takes in
+    // every row changed since.
+    heldChange = loading.statements == 1 ? loading.rowsChange : loading.firstChange;
+    loadedFrom = connection.handle();
+    dataVersion = -1;
+    ownChanges = -1;
     loading = {};
+    return Load::loaded;
 }
 
 CollectionRow CollectionSearchIndex::row (std::size_t i) const

@@ -39,8 +39,9 @@ public:
 
     // The load a few rows at a time, for a thread that goes on answering
     // between the steps: each reads up to `rows` more programs (in one
-    // statement of its own), the last puts them in name order. Rows changed
-    // while it loads are taken in by the next refresh. Outside a transaction.
+    // statement of its own) and puts them in their places among those held.
+    // Rows changed while it loads are taken in by the next refresh. Outside
+    // a transaction.
     enum class Load { loaded, more, failed };
     Load loadSome (sqlite::Connection& connection, int rows);
 
@@ -72,10 +73,6 @@ private:
     };
 
     bool load (sqlite::Connection& connection);
-    // Reads up to `rows` more programs (all for rows <= 0) into `loading`.
-    bool readSome (sqlite::Connection& connection, int rows);
-    // The rows read put in name order and held.
-    void finishLoad();
     bool update (sqlite::Connection& connection);
     // The position of (key, id), or entries.size().
     std::size_t find (std::string_view key, std::int64_t id) const;
@@ -103,16 +100,14 @@ private:
     };
     Buffers spare;
 
-    // A load under way: the rows read so far, in the table's order.
+    // A load in slices under way.
     struct Loading
     {
-        Buffers read;
         sqlite3* from = nullptr;
         std::int64_t afterId = 0;
-        std::int64_t firstChange = 0;   // the highest change number before the first row was read
+        std::int64_t firstChange = 0;   // the highest change number before the first slice was read
         std::int64_t rowsChange = 0;    // the highest among the rows read
         int statements = 0;
-        bool done = false;
     };
     Loading loading;
 

@@ -398,6 +398,21 @@ CollectionPage CollectionDatabase::search (const CollectionQuery& q)
     return searchFile (q);
 }
 
+CollectionPage CollectionDatabase::searchWithoutWaiting (const CollectionQuery& q)
+{
+    if (isOpen() && CollectionSearchIndex::answers (q) && sqlite3_get_autocommit (db.handle()) != 0
+        && searchIndex.isLoadedFrom (db) && searchIndex.refresh (db, false))
+        return searchIndex.search (q);
+    return searchFile (q);
+}
+
+CollectionSearchIndex::Load CollectionDatabase::loadSearchIndex (int rows)
+{
+    if (! isOpen() || sqlite3_get_autocommit (db.handle()) == 0)
+        return CollectionSearchIndex::Load::failed;
+    return searchIndex.loadSome (db, rows);
+}
+
 namespace
 {
     // The filters of a query as SQL on programs p, with their values.
@@ -474,28 +489,28 @@ CollectionPage CollectionDatabase::searchFile (const CollectionQuery& q)
         case CollectionQuery::Order::source: order = std::string ("p.source_kind") + dir + ", p.name_key, p.id"; break;
     }
 
-    // One pass gives the order and the count: in name order it reads just
-    // the (deleted, name) index, which holds the ids. Only the rows of the
-    // page are read in full.
-    auto ids = db.prepare ("SELECT p.id FROM programs p" + where + " ORDER BY " + order);
-    filter.bind (ids);
-    std::vector<std::int64_t> matching;
-    while (ids.step() == SQLITE_ROW)
-        matching.push_back (ids.columnInt (0));
-    page.total = (int) matching.size();
-
-    const auto first = std::min (matching.size(), (size_t) std::max (0, q.offset));
-    const auto last = std::min (matching.size(), first + (size_t) std::max (0, q.limit));
-    if (first == last)
-        return page;
-
-    auto row = db.prepare (std::string ("SELECT ") + rowColumns + " FROM programs p WHERE p.id = ?1");
-    for (auto i = first; i < last; ++i)
+    // The page and the count in one statement, so in one snapshot (the
+    // count's subquery runs once). In name order the page walks the
+    // (deleted, name) index and stops after its last row.
+    const int offset = std::max (0, q.offset), limit = std::max (0, q.limit);
+    if (limit > 0)
     {
-        row.reset();
-        row.bind (1, matching[i]);
-        if (row.step() == SQLITE_ROW)
-            page.rows.push_back (readRow (row));
+        auto s = db.prepare (std::string ("SELECT ") + rowColumns + ", (SELECT count (*) FROM programs p" + where + ")"
+                             + " FROM programs p" + where + " ORDER BY " + order + " LIMIT ?2 OFFSET ?3");
+        filter.bind (s);
+        s.bind (2, limit).bind (3, offset);
+        while (s.step() == SQLITE_ROW)
+        {
+            page.rows.push_back (readRow (s));
+            page.total = (int) s.columnInt (8);
+        }
+    }
+    if (page.rows.empty())
+    {
+        auto count = db.prepare ("SELECT count (*) FROM programs p" + where);
+        filter.bind (count);
+        if (count.step() == SQLITE_ROW)
+            page.total = (int) count.columnInt (0);
     }
     return page;
 }

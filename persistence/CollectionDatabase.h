@@ -67,6 +67,13 @@ public:
     // again after the file changed; with tags or sources in the query, or
     // inside a transaction, it reads the file (searchFile).
     CollectionPage search (const CollectionQuery& query);
+    // The same answer, never waiting for the names' load: from memory once
+    // loadSearchIndex has loaded them, from the file until then.
+    CollectionPage searchWithoutWaiting (const CollectionQuery& query);
+    // Loads the names for the search a slice of `rows` at a time (a thread
+    // that answers between the slices calls it while it has nothing else to do).
+    CollectionSearchIndex::Load loadSearchIndex (int rows = 10000);
+    bool isSearchIndexLoaded() const { return searchIndex.isLoadedFrom (db); }
     CollectionPage searchFile (const CollectionQuery& query);
     // A page of a grouped view (query.grouping): each group's heading, then its programs.
     CollectionPage searchGroups (const CollectionQuery& query);

@@ -9,7 +9,7 @@ bool CollectionSearchIndex::answers (const CollectionQuery& q)
     return q.tags.isEmpty() && ! q.source.has_value() && q.grouping == CollectionQuery::Grouping::none;
 }
 
-bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
+bool CollectionSearchIndex::refresh (sqlite::Connection& connection, bool mayLoadAll)
 {
     // data_version moves with every other connection's commit; this
     // connection's own writes show in its count of changes.
@@ -24,11 +24,13 @@ bool CollectionSearchIndex::refresh (sqlite::Connection& connection)
 
     // The version is taken before the rows: a commit in between only means
     // one more look next time.
-    const bool held = loadedFrom == connection.handle() && heldChange >= 0;
+    const bool held = isLoadedFrom (connection);
+    if (! held && ! mayLoadAll)
+        return false;
     dataVersion = v;
     ownChanges = own;
     loadedFrom = connection.handle();
-    if (held ? update (connection) || load (connection) : load (connection))
+    if (held ? update (connection) || (mayLoadAll && load (connection)) : load (connection))
         return true;
 
     loadedFrom = nullptr;
@@ -199,6 +201,7 @@ bool CollectionSearchIndex::merge (const std::vector<std::size_t>& drop, const s
 
 bool CollectionSearchIndex::load (sqlite::Connection& connection)
 {
+    loading = {};
     // Read in the table's order (one pass over its pages) and put in name
     // order here: a walk of the name index would seek a row for every name.
     auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed FROM programs");
@@ -266,6 +269,89 @@ bool CollectionSearchIndex::load (sqlite::Connection& connection)
     // What was read first is of the size a merge needs, and in memory already.
     spare = { std::move (readKeys), std::move (readNames), std::move (readKeyStart), std::move (readNameStart), std::move (read) };
     return true;
+}
+
+CollectionSearchIndex::Load CollectionSearchIndex::loadSome (sqlite::Connection& connection, int rows)
+{
+    if (isLoadedFrom (connection))
+        return Load::loaded;
+    auto clear = [this]
+    {
+        loading = {};
+        loadedFrom = nullptr;
+        heldChange = -1;
+        keys.clear();
+        names.clear();
+        keyStart.assign (1, 0);
+        nameStart.assign (1, 0);
+        entries.clear();
+    };
+    auto fail = [&clear] { clear(); return Load::failed; };
+
+    if (loading.from != connection.handle())
+    {
+        // What is held (of another connection, or dropped) goes; the rows
+        // come in sorted, slice by slice.
+        clear();
+        auto last = connection.prepare ("SELECT coalesce (max (changed), 0) FROM programs");
+        if (! last.valid() || last.step() != SQLITE_ROW)
+            return fail();
+        loading.firstChange = last.columnInt (0);
+        loading.from = connection.handle();
+    }
+
+    // In the table's order, after the last id read: one statement (and
+    // snapshot) per slice. Each slice is sorted and merged into the rows
+    // held, so that no step puts them all in order at once.
+    rows = std::max (1, rows);
+    auto s = connection.prepare ("SELECT id, name_key, name, category, favourite, rating, deleted, added, source_kind, changed"
+                                 " FROM programs WHERE id > ?1 ORDER BY id LIMIT ?2");
+    if (! s.valid())
+        return fail();
+    s.bind (1, loading.afterId).bind (2, rows);
+
+    std::vector<Read> slice;
+    slice.reserve ((std::size_t) rows);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+    {
+        Read r;
+        r.entry.id = s.columnInt (0);
+        r.key = s.columnTextView (1);
+        r.name = s.columnTextView (2);
+        r.entry.category = (std::int16_t) s.columnInt (3);
+        r.entry.favourite = s.columnInt (4) != 0;
+        r.entry.rating = (std::int8_t) s.columnInt (5);
+        r.entry.deleted = s.columnInt (6) != 0;
+        r.entry.added = s.columnInt (7);
+        r.entry.source = (std::int8_t) s.columnInt (8);
+        loading.rowsChange = std::max (loading.rowsChange, s.columnInt (9));
+        loading.afterId = r.entry.id;
+        slice.push_back (std::move (r));
+    }
+    if (rc != SQLITE_DONE)
+        return fail();
+    ++loading.statements;
+
+    std::sort (slice.begin(), slice.end(), [] (const Read& a, const Read& b)
+    {
+        const auto c = a.key.compare (b.key);
+        return c != 0 ? c < 0 : a.entry.id < b.entry.id;
+    });
+    if (! merge ({}, slice))
+        return fail();
+    if (slice.size() == (std::size_t) rows)
+        return Load::more;
+
+    // One snapshot gives the exact highest change; over several, every row
+    // holds at least what the first one saw, and the next refresh takes in
+    // every row changed since.
+    heldChange = loading.statements == 1 ? loading.rowsChange : loading.firstChange;
+    loadedFrom = connection.handle();
+    dataVersion = -1;
+    ownChanges = -1;
+    loading = {};
+    return Load::loaded;
 }
 
 CollectionRow CollectionSearchIndex::row (std::size_t i) const

@@ -26,8 +26,24 @@ public:
     // changed (a commit of another connection, or a write of this one); the
     // first refresh on a connection loads them all. Call outside a
     // transaction, so that only committed rows are held. False on an error
-    // (nothing is then held).
-    bool refresh (sqlite::Connection& connection);
+    // (nothing is then held). Without `mayLoadAll` it only takes in changes:
+    // false when nothing is held, and a change too large to take in row by
+    // row drops what is held (to be loaded again with loadSome).
+    bool refresh (sqlite::Connection& connection, bool mayLoadAll = true);
+
+    // Whether everything is held, read from this connection.
+    bool isLoadedFrom (const sqlite::Connection& connection) const
+    {
+        return loadedFrom == connection.handle() && heldChange >= 0;
+    }
+
+    // The load a few rows at a time, for a thread that goes on answering
+    // between the steps: each reads up to `rows` more programs (in one
+    // statement of its own) and puts them in their places among those held.
+    // Rows changed while it loads are taken in by the next refresh. Outside
+    // a transaction.
+    enum class Load { loaded, more, failed };
+    Load loadSome (sqlite::Connection& connection, int rows);
 
     // The highest change number held (-1: nothing loaded).
     std::int64_t lastChange() const { return heldChange; }
@@ -83,6 +99,17 @@ private:
         std::vector<Entry> entries;
     };
     Buffers spare;
+
+    // A load in slices under way.
+    struct Loading
+    {
+        sqlite3* from = nullptr;
+        std::int64_t afterId = 0;
+        std::int64_t firstChange = 0;   // the highest change number before the first slice was read
+        std::int64_t rowsChange = 0;    // the highest among the rows read
+        int statements = 0;
+    };
+    Loading loading;
 
     sqlite3* loadedFrom = nullptr;
     std::int64_t dataVersion = -1, ownChanges = -1, heldChange = -1;

@@ -196,3 +196,121 @@ TEST (CollectionSearchIndex, TakingInTheChangedRowsEqualsAFullLoad)
         }
     }
 }
+
+namespace
+{
+    // 300 programs with equal names, every category, ratings, equal dates,
+    // favourites and deleted ones.
+    std::vector<std::int64_t> fill300 (CollectionDatabase& db)
+    {
+        const char* names[] = { "Pad", "Brass", "Warm Pad", "Zz Top", "Bass", "pad", "Keys", "Sweep", "Ébène", "Lead" };
+        std::vector<std::int64_t> ids;
+        db.inTransaction ([&]
+        {
+            for (int i = 0; i < 300; ++i)
+                ids.push_back (db.add (program (i, juce::String::fromUTF8 (names[i % 10]) + (i % 3 == 0 ? "" : " " + juce::String (i % 17))),
+                                       { i % 4 == 0 ? SourceKind::received : SourceKind::imported, "x", -1, 100 + i % 9 })->id);
+            return true;
+        });
+        db.setRating ({ ids[3], ids[30], ids[31], ids[200] }, 4);
+        db.setFavourite ({ ids[5], ids[6], ids[250] }, true);
+        db.setDeleted ({ ids[0], ids[1], ids[10], ids[11], ids[150], ids[299] }, true);
+        return ids;
+    }
+
+    // Loads the reader's names in slices of 50; the count of slices.
+    int loadInSlices (CollectionDatabase& reader, const std::function<void (int)>& betweenSlices = {})
+    {
+        int slices = 0;
+        for (auto step = CollectionSearchIndex::Load::more; step == CollectionSearchIndex::Load::more; ++slices)
+        {
+            if (betweenSlices && slices > 0)
+                betweenSlices (slices);
+            step = reader.loadSearchIndex (50);
+            EXPECT_NE (step, CollectionSearchIndex::Load::failed);
+        }
+        return slices;
+    }
+}
+
+TEST (CollectionSearchIndex, AViewsPagesAreTheSameBeforeAndAfterTheNamesAreLoaded)
+{
+    TempSettingsFolder folder;
+    const auto file = folder.path().getChildFile ("c.db");
+    CollectionDatabase writer (file);
+    fill300 (writer);
+
+    using Order = CollectionQuery::Order;
+    struct Case { const char* what; std::function<void (CollectionQuery&)> set; };
+    const Case cases[] = {
+        { "the first page", [] (auto&) {} },
+        { "the second page", [] (auto& q) { q.offset = 64; } },
+        { "by name, down", [] (auto& q) { q.descending = true; } },
+        { "by category", [] (auto& q) { q.order = Order::category; } },
+        { "by rating, down", [] (auto& q) { q.order = Order::rating; q.descending = true; } },
+        { "by date, second page", [] (auto& q) { q.order = Order::date; q.offset = 64; } },
+        { "by source", [] (auto& q) { q.order = Order::source; } },
+        { "with the deleted", [] (auto& q) { q.showDeleted = true; } },
+        { "with the deleted, by date down", [] (auto& q) { q.showDeleted = true; q.order = Order::date; q.descending = true; } },
+        { "a search", [] (auto& q) { q.text = "pad 1"; } },
+        { "favourites", [] (auto& q) { q.favouritesOnly = true; } },
+        { "past the end", [] (auto& q) { q.offset = 400; } },
+    };
+
+    CollectionDatabase reader (file, CollectionDatabase::Role::reader);
+    std::vector<std::string> before;
+    for (const auto& c : cases)
+    {
+        CollectionQuery q;
+        q.limit = 64;
+        c.set (q);
+        before.push_back (describe (reader.searchWithoutWaiting (q)));
+    }
+    ASSERT_FALSE (reader.isSearchIndexLoaded()) << "the pages were read before the names were held";
+
+    EXPECT_GT (loadInSlices (reader), 2);
+    ASSERT_TRUE (reader.isSearchIndexLoaded());
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        CollectionQuery q;
+        q.limit = 64;
+        cases[i].set (q);
+        EXPECT_EQ (describe (reader.searchWithoutWaiting (q)), before[i]) << cases[i].what;
+        EXPECT_EQ (describe (reader.search (q)), before[i]) << cases[i].what << ", from the names held";
+    }
+}
+
+TEST (CollectionSearchIndex, ALoadInSlicesTakesInWhatChangedBetweenThem)
+{
+    TempSettingsFolder folder;
+    const auto file = folder.path().getChildFile ("c.db");
+    CollectionDatabase writer (file);
+    const auto ids = fill300 (writer);
+    CollectionDatabase reader (file, CollectionDatabase::Role::reader);
+
+    // Each in a commit of its own: rows read already, then rows not read yet
+    // (which carry the higher change numbers), new rows, a rename.
+    auto raw = [&] (const std::string& sql) { ASSERT_EQ (writer.connection().exec (sql), SQLITE_OK); };
+    loadInSlices (reader, [&] (int slice)
+    {
+        if (slice == 1)
+        {
+            writer.setFavourite ({ ids[2] }, true);
+            writer.setDeleted ({ ids[3] }, true);
+            writer.setRating ({ ids[290] }, 5);
+        }
+        else if (slice == 2)
+        {
+            raw ("UPDATE programs SET name = 'Aaa Renamed', name_key = 'aaa renamed' WHERE id = " + std::to_string (ids[4]));
+            writer.add (program (1000, "Pad Newest"), imported (1));
+        }
+        else if (slice == 3)
+            writer.setDeleted ({ ids[0] }, false);
+    });
+    ASSERT_TRUE (reader.isSearchIndexLoaded());
+
+    for (const auto& q : someQueries())
+        EXPECT_EQ (describe (reader.searchWithoutWaiting (q)), describe (reader.searchFile (q)))
+            << "'" << q.text << "' order " << (int) q.order << (q.showDeleted ? " with the deleted" : "");
+    EXPECT_EQ (reader.searchWithoutWaiting ({}).total, 295);
+}

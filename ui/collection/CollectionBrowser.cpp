@@ -132,7 +132,7 @@ void CollectionBrowser::requestPage (int page)
     q.offset = page * pageSize;
     q.limit = pageSize;
     const int asked = generation;
-    reader.read ([q] (CollectionDatabase& db) { return db.search (q); },
+    reader.read ([q] (CollectionDatabase& db) { return db.searchWithoutWaiting (q); },
                  [this, asked, page] (CollectionPage result) { pageArrived (asked, page, std::move (result)); });
 }
 

@@ -41,12 +41,25 @@ void CollectionReader::threadLoop()
     collectionWriter->run ([] (CollectionDatabase& db) { return db.isOpen(); }).wait();
     CollectionDatabase db (collectionWriter->getFile(), CollectionDatabase::Role::reader);
 
+    // Between the jobs, while none waits, the names for the search are
+    // loaded a slice at a time: a job waits for one slice at most, and
+    // answers from the file until they are all held. A job may drop them
+    // (a change too large to take in), so each one starts the load again.
+    bool loadIndex = true;
     std::unique_lock<std::mutex> l (lock);
     for (;;)
     {
-        wake.wait (l, [this] { return stopping || ! queue.empty(); });
+        wake.wait (l, [this, &loadIndex] { return stopping || ! queue.empty() || loadIndex; });
         if (stopping)
             break;
+        if (queue.empty())
+        {
+            l.unlock();
+            loadIndex = db.loadSearchIndex() == CollectionSearchIndex::Load::more;
+            l.lock();
+            continue;
+        }
+        loadIndex = true;
         auto job = std::move (queue.front());
         queue.pop_front();
         running = true;

@@ -76,16 +76,8 @@ bool CollectionSearchIndex::update (sqlite::Connection& connection)
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
     {
-        Read r;
-        r.entry.id = s.columnInt (0);
-        r.key = s.columnTextView (1);
-        r.name = s.columnTextView (2);
-        r.entry.category = (std::int16_t) s.columnInt (3);
-        r.entry.favourite = s.columnInt (4) != 0;
-        r.entry.rating = (std::int8_t) s.columnInt (5);
-        r.entry.deleted = s.columnInt (6) != 0;
-        r.entry.added = s.columnInt (7);
-        r.entry.source = (std::int8_t) s.columnInt (8);
+        std::string_view rowKey, rowName;
+        Read r { entryAt (s, rowKey, rowName), std::string (rowKey), std::string (rowName) };
         change = std::max (change, s.columnInt (9));
 
         // A large change (an import) is read in one pass instead.
@@ -120,6 +112,21 @@ bool CollectionSearchIndex::update (sqlite::Connection& connection)
         return c != 0 ? c < 0 : a.entry.id < b.entry.id;
     });
     return merge (drop, moved);
+}
+
+CollectionSearchIndex::Entry CollectionSearchIndex::entryAt (sqlite::Statement& s, std::string_view& key, std::string_view& name)
+{
+    Entry e;
+    e.id = s.columnInt (0);
+    key = s.columnTextView (1);
+    name = s.columnTextView (2);
+    e.category = (std::int16_t) s.columnInt (3);
+    e.favourite = s.columnInt (4) != 0;
+    e.rating = (std::int8_t) s.columnInt (5);
+    e.deleted = s.columnInt (6) != 0;
+    e.added = s.columnInt (7);
+    e.source = (std::int8_t) s.columnInt (8);
+    return e;
 }
 
 bool CollectionSearchIndex::merge (const std::vector<std::size_t>& drop, const std::vector<Read>& add)
@@ -215,17 +222,11 @@ bool CollectionSearchIndex::load (sqlite::Connection& connection)
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
     {
-        Entry e;
-        e.id = s.columnInt (0);
-        readKeys += s.columnTextView (1);
+        std::string_view rowKey, rowName;
+        const auto e = entryAt (s, rowKey, rowName);
+        readKeys += rowKey;
         readKeys.push_back ('\0');
-        readNames += s.columnTextView (2);
-        e.category = (std::int16_t) s.columnInt (3);
-        e.favourite = s.columnInt (4) != 0;
-        e.rating = (std::int8_t) s.columnInt (5);
-        e.deleted = s.columnInt (6) != 0;
-        e.added = s.columnInt (7);
-        e.source = (std::int8_t) s.columnInt (8);
+        readNames += rowName;
         change = std::max (change, s.columnInt (9));
         if (readKeys.size() > std::numeric_limits<std::uint32_t>::max() || readNames.size() > std::numeric_limits<std::uint32_t>::max())
             return false;
@@ -315,16 +316,8 @@ CollectionSearchIndex::Load CollectionSearchIndex::loadSome (sqlite::Connection&
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
     {
-        Read r;
-        r.entry.id = s.columnInt (0);
-        r.key = s.columnTextView (1);
-        r.name = s.columnTextView (2);
-        r.entry.category = (std::int16_t) s.columnInt (3);
-        r.entry.favourite = s.columnInt (4) != 0;
-        r.entry.rating = (std::int8_t) s.columnInt (5);
-        r.entry.deleted = s.columnInt (6) != 0;
-        r.entry.added = s.columnInt (7);
-        r.entry.source = (std::int8_t) s.columnInt (8);
+        std::string_view rowKey, rowName;
+        Read r { entryAt (s, rowKey, rowName), std::string (rowKey), std::string (rowName) };
         loading.rowsChange = std::max (loading.rowsChange, s.columnInt (9));
         loading.afterId = r.entry.id;
         slice.push_back (std::move (r));

@@ -72,6 +72,11 @@ private:
         std::string key, name;
     };
 
+    // The row the statement stands on, read as its columns are selected
+    // (id, name_key, name, category, favourite, rating, deleted, added,
+    // source_kind, changed); the key and name go to `key` and `name`.
+    static Entry entryAt (sqlite::Statement& s, std::string_view& key, std::string_view& name);
+
     bool load (sqlite::Connection& connection);
     bool update (sqlite::Connection& connection);
     // The position of (key, id), or entries.size().

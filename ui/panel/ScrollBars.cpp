@@ -49,6 +49,36 @@ namespace ScrollMath
 
 namespace
 {
+    // The two bars hold an arrow alike: the press steps at once, a tick after
+    // the pause switches to the quick rate, a release stops and redraws the
+    // arrow that was drawn pressed.
+    template <typename Bar>
+    void endHold (Bar& bar, int& repeatStep, bool& thumbDragged)
+    {
+        bar.stopTimer();
+        const bool wasRepeating = repeatStep != 0;
+        repeatStep = 0;
+        thumbDragged = false;
+        if (wasRepeating)
+            bar.repaint();
+    }
+
+    template <typename Bar>
+    void stepHeldArrow (Bar& bar, int repeatStep, int arrowStep)
+    {
+        if (repeatStep == 0)
+        {
+            bar.stopTimer();
+            return;
+        }
+        if (bar.getTimerInterval() != Bar::repeatMs)
+            bar.startTimer (Bar::repeatMs);
+        bar.Increase (repeatStep * arrowStep);
+    }
+}
+
+namespace
+{
     const juce::Colour trackColour { 0xff141517 };
     const juce::Colour trackEdge { 0xff2c2e31 };
     const juce::Colour arrowColour { 0xff9a9ea4 };
@@ -176,27 +206,9 @@ void HorScrollClass::dragTo (int x)
     SetPosition (ScrollMath::positionForThumbCentre (x, thumbLength, factor(), (float) maximum, position));
 }
 
-void HorScrollClass::release()
-{
-    stopTimer();
-    const bool wasRepeating = repeatStep != 0;
-    repeatStep = 0;
-    thumbDragged = false;
-    if (wasRepeating)
-        repaint();
-}
+void HorScrollClass::release() { endHold (*this, repeatStep, thumbDragged); }
 
-void HorScrollClass::timerCallback()
-{
-    if (repeatStep == 0)
-    {
-        stopTimer();
-        return;
-    }
-    if (getTimerInterval() != repeatMs)
-        startTimer (repeatMs);
-    Increase (repeatStep * arrowStep);
-}
+void HorScrollClass::timerCallback() { stepHeldArrow (*this, repeatStep, arrowStep); }
 
 void HorScrollClass::paint (juce::Graphics& g)
 {
@@ -300,27 +312,9 @@ void VerScrollClass::dragTo (int y)
     SetPosition (ScrollMath::positionForThumbCentre (y, thumbLength, factor(), maximum, position));
 }
 
-void VerScrollClass::release()
-{
-    stopTimer();
-    const bool wasRepeating = repeatStep != 0;
-    repeatStep = 0;
-    thumbDragged = false;
-    if (wasRepeating)
-        repaint();
-}
+void VerScrollClass::release() { endHold (*this, repeatStep, thumbDragged); }
 
-void VerScrollClass::timerCallback()
-{
-    if (repeatStep == 0)
-    {
-        stopTimer();
-        return;
-    }
-    if (getTimerInterval() != repeatMs)
-        startTimer (repeatMs);
-    Increase (repeatStep * arrowStep);
-}
+void VerScrollClass::timerCallback() { stepHeldArrow (*this, repeatStep, arrowStep); }
 
 void VerScrollClass::paint (juce::Graphics& g)
 {
